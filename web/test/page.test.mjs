@@ -133,7 +133,8 @@ test('the page loads with no console errors, cross-origin isolated, and fits a p
     assert.equal(await page.locator('#board rect[data-square]').count(), 64);
     assert.deepEqual(await boardPieces(page), expectedPieces(new Chess()));
     await page.setViewportSize({width: 390, height: 800});
-    await page.waitForTimeout(300); // the board redraws on resize
+    // The board redraws on resize: wait for it to take the narrower width.
+    await page.waitForFunction(() => document.getElementById('board').getBoundingClientRect().width <= window.innerWidth);
     const fits = await page.evaluate(() => ({
       scroll: document.documentElement.scrollWidth,
       width: window.innerWidth,
