@@ -5,9 +5,10 @@
 // start differs (Node's start alone costs about a go depth 7), so that only
 // the work is compared. A fresh process per round, because now and then one
 // WebAssembly engine process runs a fifth slower than the next throughout.
-//   node scripts/engine-timing.mjs [--rounds N] NAME=COMMAND NAME=COMMAND ...
-// COMMAND is split at blanks. Prints a table of fastest times and the ratio
-// of every engine to the first.
+//   node scripts/engine-timing.mjs [--rounds N] [--case NAME]... NAME=COMMAND NAME=COMMAND ...
+// COMMAND is split at blanks; --case keeps only the cases whose names begin
+// with NAME (all of them without it). Prints a table of fastest times and the
+// ratio of every engine to the first.
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -21,23 +22,28 @@ const fen = (name) => {
   if (!line) throw new Error(`no position ${name} in tests/data/perft-suite.txt`);
   return line.split('|')[1];
 };
-const cases = [
+const allCases = [
   { name: 'perft 5, start', position: 'position startpos', command: 'perft 5', end: (l) => l.includes('kN/sec') },
+  { name: 'go depth 7, start', position: 'position startpos', command: 'go depth 7', end: (l) => l.startsWith('bestmove') },
   { name: 'go depth 8, start', position: 'position startpos', command: 'go depth 8', end: (l) => l.startsWith('bestmove') },
   { name: 'go depth 6, kiwipete', position: `position fen ${fen('kiwipete')}`, command: 'go depth 6', end: (l) => l.startsWith('bestmove') },
 ];
 
 let rounds = 3;
 const engines = [];
+const chosen = [];
 for (let i = 2; i < process.argv.length; ++i) {
   const arg = process.argv[i];
   if (arg === '--rounds') rounds = Number(process.argv[++i]);
+  else if (arg === '--case') chosen.push(process.argv[++i]);
   else if (arg.includes('=')) {
     const at = arg.indexOf('=');
     engines.push({ name: arg.slice(0, at), command: arg.slice(at + 1).split(' ').filter(Boolean) });
   } else throw new Error(`unknown argument ${arg}`);
 }
-if (engines.length === 0) throw new Error('usage: engine-timing.mjs [--rounds N] NAME=COMMAND ...');
+if (engines.length === 0) throw new Error('usage: engine-timing.mjs [--rounds N] [--case NAME]... NAME=COMMAND ...');
+const cases = chosen.length ? allCases.filter((c) => chosen.some((name) => c.name.startsWith(name))) : allCases;
+if (cases.length === 0) throw new Error(`no case begins with ${chosen.join(' or ')}`);
 
 function start(engine) {
   const child = spawn(engine.command[0], engine.command.slice(1), { stdio: ['pipe', 'pipe', 'inherit'] });
