@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <type_traits>
+
+#ifdef _WIN32
+#include <pthread.h>
+#endif
 
 // The allocator of the engine's map and list nodes (the board's placement,
 // move lists, undo records and lines). Making and unmaking a move inserts and
@@ -45,43 +50,88 @@ public:
     static constexpr std::size_t blocks_per_chunk = 16384 / block_size > 0 ? 16384 / block_size : 1;
 
     static void* allocate() {
-        Block* block = cache.head;
-        if (block == nullptr) block = refill();
-        cache.head = block->next;
+        Cache& local = thread_cache();
+        Block* block = local.head;
+        if (block == nullptr) block = refill(local);
+        local.head = block->next;
         return block;
     }
 
     static void deallocate(void* pointer) noexcept {
         Block* block = static_cast<Block*>(pointer);
-        block->next = cache.head;
-        cache.head = block;
+        Cache& local = thread_cache();
+        block->next = local.head;
+        local.head = block;
     }
 
 private:
-    // One thread's free list. Constant-initialised and trivially destructible,
-    // so it is usable at any time of the thread's life, also after its exit
-    // hook has run (frees by the destructors of global objects at exit).
+    // One thread's free list.
     struct Cache {
         Block* head = nullptr;
         bool hooked = false;
     };
 
-    // Gives the thread's free list back to the shared list when the thread
-    // ends, so that blocks freed on a short-lived search thread are not lost.
-    struct ExitHook {
-        ~ExitHook() { give_back(); }
-    };
-
-    inline static thread_local Cache cache{};
     inline static std::mutex shared_mutex{};
     inline static Block* shared_head = nullptr;
 
-    static Block* refill() {
-        if (!cache.hooked) {
-            cache.hooked = true;
-            static thread_local ExitHook hook;
-            (void)hook;
+#ifdef _WIN32
+    // mingw-w64 emulates thread_local storage and frees a thread's share of
+    // it before the destructors of the thread's thread_local objects run, so
+    // an exit hook of that kind would find the free list gone and its blocks
+    // would be lost with every search thread. Here each thread's list is a
+    // small heap object held by a pthread key, whose destructor is handed
+    // the list when the thread ends. (A thread that frees nodes after that
+    // gets a new list, which is not given back.)
+    static pthread_key_t cache_key() noexcept {
+        static const pthread_key_t key = [] {
+            pthread_key_t made;
+            if (pthread_key_create(&made, [](void* local) {
+                    give_back(*static_cast<Cache*>(local));
+                    delete static_cast<Cache*>(local);
+                }) != 0)
+                std::abort();
+            return made;
+        }();
+        return key;
+    }
+
+    static Cache& thread_cache() noexcept {
+        void* local = pthread_getspecific(cache_key());
+        return local != nullptr ? *static_cast<Cache*>(local) : attach();
+    }
+
+    static Cache& attach() noexcept {
+        Cache* local = new (std::nothrow) Cache{};
+        if (local == nullptr || pthread_setspecific(cache_key(), local) != 0) std::abort();
+        return *local;
+    }
+
+    static void hook(Cache&) noexcept {}
+#else
+    // Constant-initialised and trivially destructible, so usable at any time
+    // of the thread's life, also after its exit hook has run (frees by the
+    // destructors of global objects at exit).
+    inline static thread_local Cache cache{};
+
+    static Cache& thread_cache() noexcept { return cache; }
+
+    // Gives the thread's free list back to the shared list when the thread
+    // ends, so that blocks freed on a short-lived search thread are not lost.
+    struct ExitHook {
+        ~ExitHook() { give_back(cache); }
+    };
+
+    static void hook(Cache& local) {
+        if (!local.hooked) {
+            local.hooked = true;
+            static thread_local ExitHook exit_hook;
+            (void)exit_hook;
         }
+    }
+#endif
+
+    static Block* refill(Cache& local) {
+        hook(local);
         {
             std::lock_guard<std::mutex> lock(shared_mutex);
             if (shared_head != nullptr) {
@@ -100,10 +150,10 @@ private:
         return head;
     }
 
-    static void give_back() noexcept {
-        Block* head = cache.head;
+    static void give_back(Cache& local) noexcept {
+        Block* head = local.head;
         if (head == nullptr) return;
-        cache.head = nullptr;
+        local.head = nullptr;
         Block* tail = head;
         while (tail->next != nullptr) tail = tail->next;
         std::lock_guard<std::mutex> lock(shared_mutex);
