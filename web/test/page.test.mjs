@@ -133,8 +133,9 @@ test('the page loads with no console errors, cross-origin isolated, and fits a p
     assert.equal(await page.locator('#board rect[data-square]').count(), 64);
     assert.deepEqual(await boardPieces(page), expectedPieces(new Chess()));
     await page.setViewportSize({width: 390, height: 800});
-    // The board redraws on resize: wait for it to take the narrower width.
-    await page.waitForFunction(() => document.getElementById('board').getBoundingClientRect().width <= window.innerWidth);
+    // The widget sizes its own element after the page's layout has changed,
+    // in a task of its own: wait for that element to take the narrower width.
+    await page.waitForFunction(() => document.querySelector('#board > div').getBoundingClientRect().width <= window.innerWidth);
     const fits = await page.evaluate(() => ({
       scroll: document.documentElement.scrollWidth,
       width: window.innerWidth,
