@@ -26,9 +26,9 @@ using PieceMap = std::map<Coords, Piece, std::less<Coords>, PoolAllocator<std::p
 //   be read as), not in its debug mode (_LIBCPP_DEBUG).
 // The static_asserts below check what each relies on. With another library,
 // or when BRIX_PORTABLE_MAP is defined (the CMake option of that name), the
-// portable path uses only the map's interface; CI builds and tests it, and
-// libstdc++'s checked mode, and compares their output and the WebAssembly
-// build's with the fast path's.
+// portable path uses only the map's interface; CI builds and tests it with
+// each library (the portable-map and wasm-portable presets), and libstdc++'s
+// checked mode, and compares their output with the fast path's.
 #if defined(__GLIBCXX__) && defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE >= 7 && _GLIBCXX_RELEASE <= 14 && \
     !defined(_GLIBCXX_DEBUG) && !defined(BRIX_PORTABLE_MAP)
 #define BRIX_MAP_NODE_PATH 1

@@ -11,6 +11,14 @@
 # made perft about 2.6 times slower than natively. Under -pthread this
 # emscripten's native ones need the landing-pad glue of
 # core/wasm_unwind.cpp (core/CMakeLists.txt adds it): without it every typed
-# catch is missed.
-add_compile_options(-fwasm-exceptions -pthread)
-add_link_options(-fwasm-exceptions -pthread)
+# catch is missed. That glue stands in for internals of the runtime's
+# libraries, so the JavaScript-based exceptions stay a build option, the
+# portable path, which CI builds and checks (the wasm-portable preset).
+option(BRIX_WASM_JS_EXCEPTIONS "JavaScript-based exceptions instead of native WebAssembly ones (slower, no glue)" OFF)
+if(BRIX_WASM_JS_EXCEPTIONS)
+  set(brix_wasm_exceptions -fexceptions)
+else()
+  set(brix_wasm_exceptions -fwasm-exceptions)
+endif()
+add_compile_options(${brix_wasm_exceptions} -pthread)
+add_link_options(${brix_wasm_exceptions} -pthread)

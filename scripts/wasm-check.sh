@@ -5,7 +5,9 @@
 # comparison in full mode and a one-minute soak against the Node UCI program,
 # the Node test of the JavaScript interface, then packs the npm package,
 # installs the tarball into an empty folder and runs its bin through a UCI
-# session.
+# session. Last, the wasm-portable preset, the engine without the build's
+# two tricks on library internals (the exceptions' landing-pad glue, the
+# map's libc++ fast path): the end-to-end suite and the same output.
 #   scripts/wasm-check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,4 +48,10 @@ cat "$tmp/session.txt"
 grep -Eq '^bestmove [a-h][1-8][a-h][1-8]' "$tmp/session.txt"
 uci_ask quit
 uci_end
+
+echo "== the portable paths: JavaScript-based exceptions, the map through its interface"
+cmake --preset wasm-portable >/dev/null && cmake --build build-wasm-portable -j2 --target brix
+portable="node $root/build-wasm-portable/npm/bin/brix.js"
+BRIX_ENGINE=$portable ctest --test-dir build -L e2e -j2 --output-on-failure
+scripts/compare-output.sh build/app/brix "$portable" quick
 echo "wasm check passed"
