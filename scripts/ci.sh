@@ -7,26 +7,36 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+# Each stage's heading, and the time the one before it took.
+stage_name="" stage_start=$SECONDS
+stage() {
+  [[ -z $stage_name ]] || echo "-- $stage_name: $((SECONDS - stage_start)) s"
+  stage_name=$1 stage_start=$SECONDS
+  [[ -z $stage_name ]] || echo "== $stage_name"
+}
+
+stage "Installing what is missing"
 scripts/install-deps.sh --full
 
-echo "== Formatting: the sources as .clang-format writes them"
+stage "Formatting: the sources as .clang-format writes them"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
+stage "The quick check: the Release build, its default tests and the long runs"
 scripts/run-tests.sh
 
-echo "== Debian package: built, installed with apt-get, one session with the installed engine, removed"
+stage "Debian package: built, installed with apt-get, one session with the installed engine, removed"
 scripts/package-check.sh build
 
-echo "== GUI matches: XBoard and polyglot, against Fairy-Max and against itself"
+stage "GUI matches: XBoard and polyglot, against Fairy-Max and against itself"
 scripts/gui-match.sh build/app/brix build/gui-match
 
-echo "== Windows: brix.exe cross-built, checked under Wine, the ZIP"
+stage "Windows: brix.exe cross-built, checked under Wine, the ZIP"
 scripts/windows-check.sh
 
-echo "== WebAssembly: the Node UCI program, the interface, the npm package"
+stage "WebAssembly: the Node UCI program, the interface, the npm package, the portable build"
 scripts/wasm-check.sh
 
-echo "== The page in headless Chromium"
+stage "The page in headless Chromium"
 scripts/web-check.sh
 
 # A build of another kind: the default test run, then the same output as the
@@ -39,28 +49,28 @@ other_build() {
   scripts/compare-output.sh build/app/brix "$dir/app/brix" quick
 }
 
-echo "== The board's map through std::map's interface only"
+stage "The board's map through std::map's interface only"
 other_build portable-map build-portable
 
-echo "== libstdc++'s checked mode, which checks every iterator the engine touches"
+stage "libstdc++'s checked mode, which checks every iterator the engine touches"
 other_build checked build-checked
 
-echo "== Profile-guided build: the end-to-end tests, and the same output as the Release build"
+stage "Profile-guided build: the end-to-end tests, and the same output as the Release build"
 scripts/pgo-build.sh build-pgo
 cmake --build build-pgo -j"$jobs"
 ctest --test-dir build-pgo -j"$jobs" --output-on-failure -L e2e --timeout 300
 scripts/compare-output.sh build/app/brix build-pgo/app/brix quick
 
-echo "== Soak run, short (one engine, about a minute of mixed sequences)"
+stage "Soak run, short (one engine, about a minute of mixed sequences)"
 scripts/soak-run.sh build/soak.log
 
-echo "== Valgrind memcheck of a short session"
+stage "Valgrind memcheck of a short session"
 scripts/memcheck.sh build/app/brix
 
-echo "== Fuzzing: each target for a short bounded time"
+stage "Fuzzing: each target for a short bounded time"
 scripts/fuzz.sh 60
 
-echo "== AddressSanitizer and UBSan build: the default test run and a short soak"
+stage "AddressSanitizer and UBSan build: the default test run and a short soak"
 # Reports go to files, from the test binaries and from every engine they
 # start; any report fails the stage, even one whose test passed.
 (
@@ -83,9 +93,11 @@ echo "== AddressSanitizer and UBSan build: the default test run and a short soak
   exit "$status"
 )
 
-echo "== ThreadSanitizer build and the end-to-end tests"
+stage "ThreadSanitizer build and the end-to-end tests"
 # The engine's threads (command loop, search, timer) under the race detector.
 # A report ends the engine with status 66, which the tests check on every exit.
 cmake --preset tsan >/dev/null
 cmake --build build-tsan -j"$jobs"
 TSAN_OPTIONS=halt_on_error=1:exitcode=66 ctest --test-dir build-tsan -j"$jobs" --output-on-failure -L e2e --timeout 300
+stage ""
+echo "ci: all stages passed in $SECONDS s"
