@@ -22,3 +22,9 @@ else()
 endif()
 add_compile_options(${brix_wasm_exceptions} -pthread)
 add_link_options(${brix_wasm_exceptions} -pthread)
+
+# emcc's JavaScript optimizer, run when it links, needs Debian's acorn
+# module, which a Node from elsewhere (one on the PATH before Debian's) does
+# not search: every link runs with NODE_PATH set to Debian's Node modules.
+set(BRIX_NODE_MODULES /usr/share/nodejs CACHE PATH "Where Debian's Node modules (acorn) are, for emcc's links")
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${BRIX_NODE_MODULES})

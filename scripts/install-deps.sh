@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, from Debian's archive, whatever this machine lacks to build the
-# engine and run its tests; with --full, also what the whole CI pipeline
-# (scripts/ci.sh) needs. Safe to run again: present packages are left alone.
-#   scripts/install-deps.sh [--full]
+# engine and run its tests; with --wasm, also what the WebAssembly build and
+# its page need; with --full, what the whole CI pipeline (scripts/ci.sh)
+# needs. Safe to run again: present packages are left alone.
+#   scripts/install-deps.sh [--wasm | --full]
 set -euo pipefail
 
 packages=(g++ make cmake libboost-dev libgtest-dev libbenchmark-dev)
+# The WebAssembly build (the wasm preset): emscripten; Node and npm, for the
+# engine's npm package and the page's libraries, from Debian only where no
+# node or npm command is found.
+wasm_packages=(emscripten)
+command -v node >/dev/null || wasm_packages+=(nodejs)
+command -v npm >/dev/null || wasm_packages+=(npm)
+case ${1:-} in
+  "" | --full) ;;
+  --wasm) packages+=("${wasm_packages[@]}") ;;
+  *) echo "usage: $0 [--wasm | --full]" >&2; exit 2 ;;
+esac
 if [[ ${1:-} == --full ]]; then
   # clang-format for the formatting check; GoogleTest's sources for the
   # checked-mode build; clang and its runtime for the fuzzers; valgrind for
@@ -18,11 +30,8 @@ if [[ ${1:-} == --full ]]; then
   # compilers with posix threads, Wine to run what they build, unzip for the
   # ZIP.
   packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 unzip)
-  # The WebAssembly stage (scripts/wasm-check.sh): emscripten; Node and npm
-  # from Debian only where no node or npm command is found.
-  packages+=(emscripten)
-  command -v node >/dev/null || packages+=(nodejs)
-  command -v npm >/dev/null || packages+=(npm)
+  # The WebAssembly stage (scripts/wasm-check.sh).
+  packages+=("${wasm_packages[@]}")
   # Debian's Chromium, which the browser stage drives headless (scripts/web-check.sh).
   packages+=(chromium)
 fi

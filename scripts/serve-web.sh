@@ -18,7 +18,7 @@ while (($#)); do
   esac
 done
 if [[ ! -f $site/index.html ]]; then
-  echo "No page in $site: build it with cmake --preset wasm && cmake --build build-wasm -j2" >&2
+  echo "No page in $site: build it with cmake --preset wasm && cmake --build --preset wasm" >&2
   exit 1
 fi
 exec node "$root/web/server.mjs" --root "$site" "${args[@]}"

@@ -13,7 +13,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/install-deps.sh --full
-export NODE_PATH=/usr/share/nodejs
 if [[ ! -x build/app/brix || ! -x build/tests/e2e_tests ]]; then
   cmake --preset release && cmake --build build -j2
 fi
