@@ -16,6 +16,7 @@
 std::atomic<bool> search_stopped{true};
 uint32_t max_depth = NO_LIMIT;
 uint32_t move_time = NO_LIMIT;
+bool first_iteration_guaranteed = false;
 uint64_t node_count = 0;
 uint32_t root_depth = 0;
 Board search_board = Board::empty_board();
@@ -26,6 +27,11 @@ namespace {
 // bestmove line: once a search is stopped, no info line of it follows.
 std::mutex report_mutex;
 Move best_move;
+// Under report_mutex: whether the search has written an iteration, and
+// whether its budget ran out before it did (then the search thread stops
+// the search once its first iteration is written).
+bool iteration_written = false;
+bool budget_spent = false;
 
 // Wakes the timer thread early when the search is stopped.
 std::mutex timer_mutex;
@@ -34,6 +40,27 @@ std::condition_variable timer_wake;
 // not from when its thread first ran, which a loaded machine may delay.
 // Written before the threads are created, read by the timer thread.
 std::chrono::steady_clock::time_point timer_start;
+
+// stop_search's body, with report_mutex held.
+void stop_locked() {
+    if (search_stopped.exchange(true)) return;
+    {
+        std::lock_guard<std::mutex> timer_lock(timer_mutex);
+        timer_wake.notify_all();
+    }
+    console_write(format_bestmove(best_move), true);
+}
+
+// The timer's end: the search stops, unless it must first finish an
+// iteration and has not yet.
+void end_of_budget() {
+    std::lock_guard<std::mutex> lock(report_mutex);
+    if (first_iteration_guaranteed && !iteration_written) {
+        budget_spent = true;
+        return;
+    }
+    stop_locked();
+}
 
 void set_best_move(const Move& move) {
     std::lock_guard<std::mutex> lock(report_mutex);
@@ -60,6 +87,7 @@ void prepare_search() {
     max_depth = NO_LIMIT;
     node_count = 0;
     move_time = NO_LIMIT;
+    first_iteration_guaranteed = false;
     search_board = Board::empty_board();
 }
 
@@ -68,7 +96,14 @@ void start_search() {
     join_search_threads();
     // Until an iteration finishes, bestmove names the first legal move.
     const MoveList moves = legal_moves(search_board);
-    set_best_move(moves.empty() ? Move() : moves.front().move);
+    {
+        std::lock_guard<std::mutex> lock(report_mutex);
+        best_move = moves.empty() ? Move() : moves.front().move;
+        iteration_written = false;
+        // A budget of 0 is spent before the timer thread runs: the first
+        // iteration is then the last, however late that thread starts.
+        budget_spent = first_iteration_guaranteed && move_time == 0;
+    }
 
     search_stopped.store(false);
     timer_start = std::chrono::steady_clock::now();
@@ -85,12 +120,7 @@ void start_search() {
 
 void stop_search() {
     std::lock_guard<std::mutex> lock(report_mutex);
-    if (search_stopped.exchange(true)) return;
-    {
-        std::lock_guard<std::mutex> timer_lock(timer_mutex);
-        timer_wake.notify_all();
-    }
-    console_write(format_bestmove(best_move), true);
+    stop_locked();
 }
 
 void shutdown_search() {
@@ -118,6 +148,11 @@ void run_search() {
             if (search_stopped.load()) return;
             best_move = result.pv.empty() ? Move() : result.pv.front();
             console_write(format_info(depth, result, node_count, t1 - t0), true);
+            iteration_written = true;
+            if (budget_spent) {
+                stop_locked();
+                return;
+            }
         }
         // Without a depth limit the bestmove waits for stop, quit or the
         // budget, as UCI's infinite mode asks.
@@ -148,5 +183,5 @@ void run_timer(uint32_t ms) {
         report_thread_error(error.what());
         return;
     }
-    stop_search();
+    end_of_budget();
 }

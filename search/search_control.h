@@ -23,6 +23,9 @@ extern uint64_t node_count;               // nodes since prepare_search
 extern uint32_t root_depth;               // depth of the iteration under way
 extern Board search_board;                // the search's own copy of the position
 extern std::vector<std::thread> search_threads;
+// Set for a search on the mover's clock: the budget never ends the search
+// before its first iteration is written (stop and quit still do).
+extern bool first_iteration_guaranteed;
 
 // The move that bestmove reports; read and written under one lock, so that
 // a bestmove line always names a whole move.

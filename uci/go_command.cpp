@@ -66,6 +66,12 @@ void go_command(const Tokens& tokens) {
     if (move_time == NO_LIMIT &&
         (white_time != 0 || black_time != 0 || white_increment != 0 || black_increment != 0 || moves_to_go != 0)) {
         move_time = clock_budget(side);
+        // However little time is left, a move on the clock comes from a
+        // finished search: depth 1, quiescence included, takes well under a
+        // millisecond. Only the other side's clock given is no clock at all.
+        const bool white = side == Color::white;
+        first_iteration_guaranteed =
+            (white ? white_time : black_time) != 0 || (white ? white_increment : black_increment) != 0;
     }
     start_search();
 }

@@ -74,14 +74,52 @@ TEST(GoControl, ZeroBudgetsStopTheSearchAtOnce) {
     EXPECT_LT(quickest_answer(engine, "go movetime 0").count(), 90);
     // White to move: Black's clock is no budget for White.
     EXPECT_LT(quickest_answer(engine, "go btime 5000").count(), 90);
-    // 150 ms on the clock leave no time once 100 ms are kept back, and an
-    // increment does not help: no slice fits before the last 100 ms.
-    EXPECT_LT(quickest_answer(engine, "go wtime 150").count(), 90);
-    EXPECT_LT(quickest_answer(engine, "go wtime 150 winc 2000").count(), 90);
-    const SearchOutput output = go(engine, "go wtime 150 winc 2000");
-    EXPECT_EQ(output.bestmove, "b1a3");  // the first legal move and the depth-1 move alike
     quit_cleanly(engine);
 }
+
+// However little is left on the mover's clock, the move comes from a finished
+// first iteration, written before it. Under 200 ms on the clock leave a budget
+// of 0 (100 ms are kept back, and an increment does not help); 200 and 300 ms
+// leave one slice, and the answer comes before the clock runs out.
+const std::string bullet_fen = "3r2k1/p5n1/1pq1p2p/2p3p1/2P1P1n1/1P1P2pP/PN1Q2K1/5R2 w - - 0 27";
+
+class GoBullet : public testing::TestWithParam<int> {};
+
+TEST_P(GoBullet, AnswersWithAFinishedFirstIteration) {
+    const int time = GetParam();
+    const std::string clock = std::to_string(time);
+    EngineProcess engine;
+    for (const char* mover : {"w", "b"}) {
+        const bool white = mover == std::string("w");
+        const std::string own = white ? "wtime " : "btime ";
+        engine.send("position fen " + bullet_fen + (white ? "" : " moves h3g4"));
+        for (const std::string tail : {"", white ? " winc 100" : " binc 100", " movestogo 1"}) {
+            const std::string line = "go " + own + clock + tail;
+            ASSERT_TRUE(engine.sync());
+            const SearchOutput output = go(engine, line);
+            ASSERT_TRUE(output.finished) << line;
+            EXPECT_TRUE(output.others.empty()) << line;
+            ASSERT_FALSE(output.infos.empty()) << line;
+            expect_iterations_in_order(output);
+            EXPECT_EQ(output.infos.back().score.rfind("cp ", 0), 0u) << line;
+            EXPECT_EQ(output.bestmove, output.infos.back().pv.front()) << line;
+            if (time < 200) {
+                EXPECT_EQ(output.infos.size(), 1u) << line;
+            } else {
+                EXPECT_LT(output.elapsed.count(), time) << line;
+            }
+        }
+    }
+    // A GUI's next game starts at once.
+    engine.send("ucinewgame");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(engine.sync());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));
+    quit_cleanly(engine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, GoBullet, testing::Values(1, 50, 100, 150, 200, 300),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
 
 // A go with a clock: the budget is an even share of the time plus one
 // increment, rounded up by the timer to whole 100 ms slices and capped so
@@ -115,6 +153,9 @@ const TimedGo timed_goes[] = {
     {"hundred_ms_kept", "position startpos", "go wtime 1200 movestogo 1", 1080, 1190},
     // 300 / 40 = 7 ms, one slice, which ends 200 ms before the clock does.
     {"tiny_clock", "position startpos", "go wtime 300", 95, 200},
+    // (40 x 100 + 200) / 40 = 105 ms, capped to 100 ms: the answer comes
+    // before the 200 ms on the clock run out.
+    {"hundred_ms_on_a_bullet_clock", "position startpos", "go wtime 200 winc 100", 95, 200},
     // (40 x 5000 + 5000) / 40 = 5125 ms, more than the clock: a twentieth,
     // 250 ms, is kept, and the budget is 4750 ms rounded down to 4700.
     {"twentieth_kept", "position startpos", "go wtime 5000 winc 5000", 4680, 4790},
