@@ -21,6 +21,9 @@
 #             as large as the clock, every move's budget at its cap
 #   session   Brix against itself, 2 games at 10 moves in 5 s: movestogo
 #             counts down to 1 with half a second on the clock
+#   bullet    Brix against Fairy-Max, 2 games at 1 s a game, no increment
+#             (XBoard's shortest clock): under 200 ms left, every move comes
+#             from a search of depth 1 alone
 #   short     (only when asked for) Brix against Fairy-Max, 1 game at 20 s
 # Increments are whole seconds: polyglot passes only whole seconds on as
 # winc/binc.
@@ -38,7 +41,7 @@
 #
 # Usage: scripts/gui-match.sh [engine binary] [output folder] [match...]
 #   defaults: build/app/brix (built in Release when missing), build/gui-match,
-#   all three matches
+#   all four matches
 # The folder keeps, per match, the PGN, XBoard's debug log and output, and
 # each polyglot's log.
 set -euo pipefail
@@ -200,12 +203,13 @@ least_time_left() {
 }
 
 matches=("$@")
-((${#matches[@]})) || matches=(fairymax tight session)
+((${#matches[@]})) || matches=(fairymax tight session bullet)
 for match in "${matches[@]}"; do
   case $match in
     fairymax) run_match fairymax 2 "$fairymax" 150 -tc 0:20 -inc 0 ;;
     tight) run_match tight 2 brix 240 -tc 0:01 -inc 1 ;;
     session) run_match session 2 brix 120 -mps 10 -tc 0:05 ;;
+    bullet) run_match bullet 2 "$fairymax" 60 -tc 0:01 -inc 0 ;;
     short) run_match short 1 "$fairymax" 90 -tc 0:20 -inc 0 ;;
     *) echo "gui-match: no match named $match" >&2; exit 2 ;;
   esac
