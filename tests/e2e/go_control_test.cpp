@@ -79,8 +79,9 @@ TEST(GoControl, ZeroBudgetsStopTheSearchAtOnce) {
 
 // However little is left on the mover's clock, the move comes from a finished
 // first iteration, written before it. Under 200 ms on the clock leave a budget
-// of 0 (100 ms are kept back, and an increment does not help); 200 and 300 ms
-// leave one slice, and the answer comes before the clock runs out.
+// of 0 (100 ms are kept back, and an increment does not help), so that
+// iteration is the only one; 200 and 300 ms leave one slice (the clock
+// table above times those).
 const std::string bullet_fen = "3r2k1/p5n1/1pq1p2p/2p3p1/2P1P1n1/1P1P2pP/PN1Q2K1/5R2 w - - 0 27";
 
 class GoBullet : public testing::TestWithParam<int> {};
@@ -105,8 +106,6 @@ TEST_P(GoBullet, AnswersWithAFinishedFirstIteration) {
             EXPECT_EQ(output.bestmove, output.infos.back().pv.front()) << line;
             if (time < 200) {
                 EXPECT_EQ(output.infos.size(), 1u) << line;
-            } else {
-                EXPECT_LT(output.elapsed.count(), time) << line;
             }
         }
     }
