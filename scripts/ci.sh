@@ -33,6 +33,9 @@ scripts/gui-match.sh build/app/brix build/gui-match
 stage "Windows: brix.exe cross-built, checked under Wine, the ZIP"
 scripts/windows-check.sh
 
+stage "ARM64: the static engine cross-built, checked under qemu-aarch64"
+scripts/arm64-check.sh
+
 stage "WebAssembly: the Node UCI program, the interface, the npm package, the portable build"
 scripts/wasm-check.sh
 
