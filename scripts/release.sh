@@ -99,10 +99,10 @@ src_tgz=$dist/brix-$version-src.tar.gz
 git -c tar.umask=0022 archive --format=tar --prefix="brix-$version/" "$commit" | gzip -9n >"$src_tgz"
 made "$src_tgz"
 if [[ -n $from_source ]]; then
-  rm -rf "$from_source"
+  src=$from_source/brix-$version
+  rm -rf "$src"
   mkdir -p "$from_source"
   tar -xzf "$src_tgz" -C "$from_source"
-  src=$from_source/brix-$version
   # Fresh folders need only what ships: no tests.
   configure_extra=(-DBRIX_TESTS=OFF)
 else
