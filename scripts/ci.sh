@@ -44,6 +44,11 @@ scripts/web-check.sh
 # runs inside it, on the static engine that the package holds.
 stage "Release: every artefact into dist/, each checked as a user meets it"
 scripts/release.sh
+# The static x86-64 engine that the tarball and the package hold, under the
+# end-to-end suite and with the Release build's output (the ARM64 one had
+# both in its own stage).
+BRIX_ENGINE=$PWD/build-static/app/brix ctest --test-dir build -j"$jobs" --output-on-failure -L e2e --timeout 300
+scripts/compare-output.sh build/app/brix build-static/app/brix full
 
 # The second run builds everything afresh from the source tarball, unpacked
 # in another folder: a build path or a date that leaked into an artefact
