@@ -66,8 +66,9 @@ tar_gz() { # OUT DIR FOLDER
   tar -C "$2" --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
     -cf - "$3" | gzip -9n >"$1"
 }
-zip_dir() { # OUT DIR FOLDER
-  chmod -R u=rwX,go=rX "$2/$3"
+zip_dir() { # OUT DIR FOLDER (a site: no file in it is a program)
+  find "$2/$3" -type d -exec chmod 755 {} +
+  find "$2/$3" -type f -exec chmod 644 {} +
   find "$2/$3" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
   (cd "$2" && find "$3" | LC_ALL=C sort | TZ=UTC zip -X -q -9 "$1" -@)
 }
@@ -227,4 +228,4 @@ grep -qx '# pass 3' "$tmp/web-test.log" || fail "the page's tests did not all ru
 echo "== SHA256SUMS"
 (cd "$dist" && sha256sum -- brix* >SHA256SUMS && sha256sum -c --quiet SHA256SUMS)
 cat "$dist/SHA256SUMS"
-echo "-- release: $(($(ls "$dist" | wc -l) - 1)) artefacts in $dist, all checked, in $((SECONDS - started)) s"
+echo "-- release: $(find "$dist" -name "brix*" | wc -l) artefacts in $dist, all checked, in $((SECONDS - started)) s"
