@@ -24,20 +24,39 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 stage "The quick check: the Release build, its default tests and the long runs"
 scripts/run-tests.sh
 
-stage "Debian package: built, installed with apt-get, one session with the installed engine, removed"
-scripts/package-check.sh build
-
 stage "GUI matches: XBoard and polyglot, against Fairy-Max and against itself"
 scripts/gui-match.sh build/app/brix build/gui-match
 
-stage "Windows: brix.exe cross-built, checked under Wine, the ZIP"
+stage "Windows: brix.exe cross-built, checked under Wine"
 scripts/windows-check.sh
+
+stage "ARM64: the static engine cross-built, checked under qemu-aarch64"
+scripts/arm64-check.sh
 
 stage "WebAssembly: the Node UCI program, the interface, the npm package, the portable build"
 scripts/wasm-check.sh
 
 stage "The page in headless Chromium"
 scripts/web-check.sh
+
+# The release after the stages that build its Windows and WebAssembly
+# folders, which it reuses; the Debian package's check (scripts/package-check.sh)
+# runs inside it, on the static engine that the package holds.
+stage "Release: every artefact into dist/, each checked as a user meets it"
+scripts/release.sh
+# The static x86-64 engine that the tarball and the package hold, under the
+# end-to-end suite and with the Release build's output (the ARM64 one had
+# both in its own stage).
+BRIX_ENGINE=$PWD/build-static/app/brix ctest --test-dir build -j"$jobs" --output-on-failure -L e2e --timeout 300
+scripts/compare-output.sh build/app/brix build-static/app/brix full
+
+# The second run builds everything afresh from the source tarball, unpacked
+# in another folder: a build path or a date that leaked into an artefact
+# would change its checksum.
+stage "Release again, rebuilt from its source tarball elsewhere: the same checksums"
+scripts/release.sh --from-source build-rebuild --dist build-rebuild/dist
+diff dist/SHA256SUMS build-rebuild/dist/SHA256SUMS
+echo "the two runs' artefacts are byte for byte the same"
 
 # A build of another kind: the default test run, then the same output as the
 # Release build over the comparison's quick workload.

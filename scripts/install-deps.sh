@@ -30,6 +30,10 @@ if [[ ${1:-} == --full ]]; then
   # compilers with posix threads, Wine to run what they build, unzip for the
   # ZIP.
   packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 unzip)
+  # The ARM64 stage (scripts/arm64-check.sh): Debian's cross compiler and
+  # the user-mode emulator that runs what it builds. The release
+  # (scripts/release.sh): zip for the ZIPs.
+  packages+=(g++-aarch64-linux-gnu qemu-user zip)
   # The WebAssembly stage (scripts/wasm-check.sh).
   packages+=("${wasm_packages[@]}")
   # Debian's Chromium, which the browser stage drives headless (scripts/web-check.sh).

@@ -8,8 +8,9 @@
 #      line ending in CR LF;
 #   4. the same output as build/app/brix over the comparison's full workload;
 #   5. a one-minute soak run against brix.exe;
-#   6. one XBoard game through polyglot, brix.exe under Wine against Fairy-Max;
-#   7. the ZIP (cpack -G ZIP), unpacked, and a UCI session with its brix.exe.
+#   6. one XBoard game through polyglot, brix.exe under Wine against Fairy-Max.
+# The ZIP is made and checked with the release's other artefacts
+# (scripts/release.sh).
 # Builds build/ (the Linux Release build, whose test drivers run the checks)
 # when it is missing. One wineserver is kept for the stage, so that each start
 # of the engine costs a fraction of a second instead of about three.
@@ -67,25 +68,4 @@ printf '#!/bin/sh\nexec %s "%s"\n' "$root/scripts/wine-run.sh" "$exe" >"$launche
 chmod +x "$launcher"
 scripts/gui-match.sh "$launcher" build-windows/gui-match short
 
-echo "-- the ZIP, unpacked, and a session with its brix.exe"
-(cd build-windows && rm -f brix-*-win64.zip && cpack -G ZIP >/dev/null)
-zip=$(ls build-windows/brix-*-win64.zip)
-echo "   $zip: $(stat -c %s "$zip") bytes"
-unpacked=$(mktemp -d)
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$unpacked"' EXIT
-unzip -q "$zip" -d "$unpacked"
-folder=$(basename "$zip" .zip)
-listing=$(cd "$unpacked" && find . -type f | sort | tr '\n' ' ')
-[ "$listing" = "./$folder/COPYING ./$folder/README.md ./$folder/brix.exe " ] ||
-  { echo "windows-check: the ZIP holds $listing" >&2; exit 1; }
-# shellcheck source=scripts/uci-session.sh
-source scripts/uci-session.sh
-uci_wait=30
-uci_start "$root/scripts/wine-run.sh" "$unpacked/$folder/brix.exe"
-uci_ask uci uciok
-uci_ask isready readyok
-uci_ask "position startpos moves e2e4"
-uci_ask "go depth 3" "bestmove "
-uci_ask quit
-uci_end
 echo "-- windows-check: all passed"
