@@ -37,7 +37,7 @@ const state = {
   userColour: 'w',
   engine: null,
   engineReady: false,
-  analysing: false,
+  analysing: false, // the analysis is on: it follows the selected move until stopped
   thinking: false, // the engine is choosing its move in a game
   generation: 0, // a search whose generation is stale has been given up
   showArrow: true,
@@ -62,7 +62,7 @@ const review = new ReviewPanel({
   state,
   select: (node) => select(node),
   refresh: () => refresh(false),
-  stopEngine: () => stopEngine(),
+  stopEngine: () => stopAnalysis(),
   announce,
 });
 
@@ -75,10 +75,10 @@ function positionCommand(node) {
   return moves.length ? `${base} moves ${moves.join(' ')}` : base;
 }
 
-// Stops whatever the engine is doing and forgets its answer.
+// Ends whatever the engine searches and forgets its answer; the analysis
+// stays on or off as it was.
 async function stopEngine() {
   state.generation++;
-  state.analysing = false;
   state.thinking = false;
   // A running review owns the engine until it ends or is cancelled.
   if (state.engine && state.engineReady && !review.running) {
@@ -115,20 +115,30 @@ async function engineMove() {
   await refresh(true);
 }
 
-async function startAnalysis() {
+async function stopAnalysis() {
+  state.analysing = false;
   await stopEngine();
+}
+
+// Analyses the selected position until stopped. Whatever the engine still
+// searches is stopped first; the adapter starts this search only after that
+// one's bestmove, and a later call replaces this one if it has not started.
+async function startAnalysis() {
   state.mode = 'analyse';
+  state.analysing = true;
   if (!state.engineReady || review.running || gameEnd(state.current)) {
+    if (state.engineReady && !review.running) await stopEngine();
     updateControls();
     return;
   }
   const mine = ++state.generation;
   const node = state.current;
-  state.analysing = true;
+  state.thinking = false;
   state.best = null;
   updateControls();
   info.clear();
   setEngineStatus('Analysing…');
+  state.engine.stop();
   const done = await state.engine.search(positionCommand(node), 'go infinite', (line) => {
     if (mine !== state.generation) return;
     info.show(line, node.fen);
@@ -212,12 +222,9 @@ async function refresh(animated) {
 
 async function select(node) {
   if (!node || node === state.current) return;
-  const wasAnalysing = state.analysing;
-  if (state.analysing) await stopEngine();
-  state.analysing = wasAnalysing;
   state.current = node;
   state.best = null;
-  if (!wasAnalysing) info.clear();
+  if (!state.analysing) info.clear();
   await refresh(true);
 }
 
@@ -244,7 +251,7 @@ async function playLine(line) {
 
 async function newGame() {
   await review.cancel();
-  await stopEngine();
+  await stopAnalysis();
   state.mode = 'play';
   state.userColour = $('colour').value;
   state.tree = new GameTree(DEFAULT_POSITION, newHeaders(true, state.userColour));
@@ -252,31 +259,28 @@ async function newGame() {
   review.reset();
   info.clear();
   await board.setOrientation(state.userColour);
+  review.bar.setOrientation(state.userColour);
   await refresh(false);
 }
 
 async function takeBack() {
-  const wasAnalysing = state.analysing;
   await stopEngine();
   let end = state.tree.lineEnd(state.tree.root);
   if (end.parent) end = state.tree.delete(end);
   if (state.mode === 'play' && end.parent && new Chess(end.fen).turn() !== state.userColour) end = state.tree.delete(end);
   state.current = end;
   review.reset();
-  state.analysing = wasAnalysing;
   await refresh(true);
 }
 
 async function loadTree(tree, mode) {
   await review.cancel();
-  const wasAnalysing = state.analysing;
   await stopEngine();
   state.tree = tree;
   state.current = tree.root;
   state.mode = mode;
   review.reset();
   info.clear();
-  state.analysing = wasAnalysing;
   await refresh(false);
 }
 
@@ -312,10 +316,8 @@ function typedMove(event) {
 
 async function deleteMove() {
   if (!state.current.parent) return;
-  const wasAnalysing = state.analysing;
   await stopEngine();
   state.current = state.tree.delete(state.current);
-  state.analysing = wasAnalysing;
   await refresh(true);
 }
 
@@ -342,9 +344,13 @@ const step = {
 
 $('new-game').addEventListener('click', newGame);
 $('take-back').addEventListener('click', takeBack);
-$('flip').addEventListener('click', () => board.flip());
+const flip = async () => {
+  await board.flip();
+  review.bar.setOrientation(board.orientation());
+};
+$('flip').addEventListener('click', flip);
 $('analyse').addEventListener('click', startAnalysis);
-$('stop').addEventListener('click', stopEngine);
+$('stop').addEventListener('click', stopAnalysis);
 $('say-eval').addEventListener('click', sayEval);
 $('set-fen').addEventListener('click', setFen);
 $('fen').addEventListener('keydown', (event) => {
@@ -359,7 +365,7 @@ bindPgnPanel({onTree: (tree) => loadTree(tree, 'analyse'), pgnText: () => $('pgn
 
 const keyActions = {
   ...step,
-  analyse: () => (state.analysing ? stopEngine() : startAnalysis()),
+  analyse: () => (state.analysing ? stopAnalysis() : startAnalysis()),
   bestMove: () => {
     const uci = state.best?.nodeId === state.current.id ? state.best.uci : review.bestMoveOf(state.current);
     if (uci && canMove()) playMove(uci);
@@ -371,7 +377,7 @@ const keyActions = {
   sayEval,
   nextMistake: () => review.nextMistake(),
   review: () => review.start(),
-  flip: () => board.flip(),
+  flip,
   typeMove: () => $('move-input').focus(),
   delete: deleteMove,
   promote,

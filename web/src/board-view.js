@@ -121,6 +121,10 @@ export class BoardView {
     return this.board.setOrientation(this.board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white);
   }
 
+  orientation() {
+    return this.board.getOrientation() === COLOR.white ? 'w' : 'b';
+  }
+
   setOrientation(colour) {
     return this.board.setOrientation(colour === 'w' ? COLOR.white : COLOR.black);
   }

@@ -143,8 +143,10 @@ export class ReviewPanel {
   }
 
   summary(report) {
+    const n = (count, one, many) => `${count} ${count === 1 ? one : many}`;
     const part = (name, counts, acc) =>
-      `${name}: ${counts.inaccuracy} inaccuracies, ${counts.mistake} mistakes, ${counts.blunder} blunders` +
+      `${name}: ${n(counts.inaccuracy, 'inaccuracy', 'inaccuracies')}, ${n(counts.mistake, 'mistake', 'mistakes')}, ` +
+      `${n(counts.blunder, 'blunder', 'blunders')}` +
       (acc === null ? '' : `, accuracy ${Math.round(acc)}%`);
     return `${part('White', report.counts.white, report.accuracy.white)}. ${part('Black', report.counts.black, report.accuracy.black)}.`;
   }

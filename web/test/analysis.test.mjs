@@ -5,6 +5,7 @@
 // variation played on the board and deleted; a typed move; the engine's
 // arrow, bar and clickable line; a review to its end with its marks and
 // graph; and axe-core's WCAG 2 A and AA audit in each state.
+//   BRIX_WEB_DOC_SHOT    when set, also writes the finished review's picture there
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
@@ -97,6 +98,10 @@ test('a real game from PGN: the move list, each position by the keys, and the PG
     await page.click('#load-game');
     await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 4);
     assert.match(await page.inputValue('#pgn'), /\[White "Morphy"\]/);
+    // A .pgn file opened through the file picker.
+    await page.setInputFiles('#pgn-file', join(repo, 'tests/data/fischer-spassky-1972-6.pgn'));
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 81);
+    assert.match(await page.inputValue('#pgn'), /\[White "Robert James Fischer"\]/);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -160,8 +165,17 @@ test('a variation played from an earlier move and deleted, a typed move, and the
     probe.move(second);
     await page.waitForFunction((w) => document.getElementById('fen').value === w, probe.fen());
     assert.equal(await page.textContent('#moves .current .san'), second);
-    await page.keyboard.press('l');
+    // Moves walked fast while the analysis runs, then Stop: nothing searches on.
+    await page.locator('#moves').focus();
+    for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction(() => Number(document.getElementById('info-depth').textContent) >= 2, null, {timeout: 30000});
+    await page.click('#stop');
     await page.waitForFunction(() => document.getElementById('engine-status').textContent === 'Engine ready');
+    const depth = await page.textContent('#info-depth');
+    await page.waitForTimeout(700);
+    assert.equal(await page.textContent('#info-depth'), depth, 'no info after the stop');
+    assert.equal(await page.isDisabled('#stop'), true);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -215,6 +229,9 @@ test('a review of the game to its end: marks, graph, next mistake and the PGN', 
     const pgn = (await page.inputValue('#pgn')).replace(/\s+/g, ' ');
     assert.equal((pgn.match(/\[%eval (#?-?\d+(\.\d+)?)\]/g) || []).length, 45);
     assert.equal((pgn.match(/ \$[246]\b/g) || []).length, marked.length);
+    // The board and the review's figures and graph in one picture.
+    await page.setViewportSize({width: 1280, height: 980});
+    await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({path: join(shots, 'review.png')});
     if (process.env.BRIX_WEB_DOC_SHOT) await page.screenshot({path: process.env.BRIX_WEB_DOC_SHOT});
     await audit(page, 'review');
