@@ -24,7 +24,7 @@
 import {scoreText} from './winning.js';
 
 export const MARK_COLOURS = {inaccuracy: '#1b65a6', mistake: '#a35200', blunder: '#c4161c'};
-const MARK_RADII = {inaccuracy: 3.5, mistake: 4.5, blunder: 5.5};
+const MARK_RADII = {inaccuracy: 4, mistake: 5, blunder: 6};
 const NAMES = {inaccuracy: ['inaccuracy', 'inaccuracies'], mistake: ['mistake', 'mistakes'], blunder: ['blunder', 'blunders']};
 const WIDTH = 600;
 const HEIGHT = 120;
@@ -148,8 +148,8 @@ export function graphSvg(model) {
   for (const point of model.points) {
     const kind = point.kind ? ` eval-graph-${point.kind}` : '';
     const current = point.ply === model.current.ply ? ' eval-graph-point-current' : '';
-    const radius = point.kind ? MARK_RADII[point.kind] : 2;
-    const fill = point.colour ? ` fill="${point.colour}"` : '';
+    const radius = point.kind ? MARK_RADII[point.kind] : 2.5;
+    const fill = point.colour ? ` style="fill: ${point.colour}"` : '';
     parts.push(`<circle class="eval-graph-point${kind}${current}" data-ply="${point.ply}" cx="${point.x}" cy="${point.y}" r="${radius}"${fill}/>`);
   }
   parts.push('</svg>');
