@@ -24,12 +24,13 @@
 import {scoreText} from './winning.js';
 
 export const MARK_COLOURS = {inaccuracy: '#1b65a6', mistake: '#a35200', blunder: '#c4161c'};
-const MARK_RADII = {inaccuracy: 3.5, mistake: 4.5, blunder: 5.5};
+const MARK_RADII = {inaccuracy: 4, mistake: 5, blunder: 6};
 const NAMES = {inaccuracy: ['inaccuracy', 'inaccuracies'], mistake: ['mistake', 'mistakes'], blunder: ['blunder', 'blunders']};
 const WIDTH = 600;
 const HEIGHT = 120;
 const PAD = 6;
 
+const known = (value) => value !== null && value !== undefined;
 const kindOf = (mark) => (typeof mark === 'string' ? mark : mark?.kind) || null;
 
 function defaultLabel(ply, startColour) {
@@ -50,7 +51,7 @@ export function graphModel({values = [], marks = [], current = 0, labels, evals,
 
   const points = [];
   for (let ply = 1; ply <= moves; ply++) {
-    if (values[ply] === null || values[ply] === undefined) continue;
+    if (!known(values[ply])) continue;
     const kind = kindOf(marks[ply]);
     points.push({ply, x: round(x(ply)), y: round(y(values[ply])), kind, colour: kind ? MARK_COLOURS[kind] : null});
   }
@@ -60,20 +61,20 @@ export function graphModel({values = [], marks = [], current = 0, labels, evals,
   let line = '';
   let area = '';
   for (let ply = 0; ply <= moves; ply++) {
-    if (values[ply] === null || values[ply] === undefined) continue;
-    const joined = ply > 0 && values[ply - 1] !== null && values[ply - 1] !== undefined;
+    if (!known(values[ply])) continue;
+    const joined = ply > 0 && known(values[ply - 1]);
     const here = `${round(x(ply))} ${round(y(values[ply]))}`;
     line += `${joined ? 'L' : 'M'}${here} `;
     if (!joined) area += `M${round(x(ply))} ${mid} `;
     area += `L${here} `;
-    const endsHere = ply === moves || values[ply + 1] === null || values[ply + 1] === undefined;
+    const endsHere = ply === moves || !known(values[ply + 1]);
     if (endsHere) area += `L${round(x(ply))} ${mid} Z `;
   }
 
   const valueText = (ply) => {
     const parts = [label(ply)];
     if (evals?.[ply]) parts.push(scoreText(evals[ply]));
-    else if (values[ply] === null || values[ply] === undefined) parts.push('not analysed');
+    else if (!known(values[ply])) parts.push('not analysed');
     else parts.push(`White's chances ${Math.round(50 + 50 * values[ply])}%`);
     const kind = kindOf(marks[ply]);
     if (kind) parts.push(kind);
@@ -97,8 +98,7 @@ export function graphModel({values = [], marks = [], current = 0, labels, evals,
 
 function summarise(values, marks, moves, label, startColour) {
   if (moves === 0) return 'Evaluation graph: no moves yet.';
-  const known = (ply) => values[ply] !== null && values[ply] !== undefined;
-  const analysed = values.slice(1).filter((v) => v !== null && v !== undefined).length;
+  const analysed = values.slice(1).filter(known).length;
   const sentences = [`Evaluation graph of ${moves} ${moves === 1 ? 'move' : 'moves'}, White's winning chances after each.`];
   if (analysed === 0) return `${sentences[0]} Not analysed yet.`;
   if (analysed < moves) sentences.push(`${analysed} of ${moves} analysed so far.`);
@@ -115,7 +115,7 @@ function summarise(values, marks, moves, label, startColour) {
   const percent = (v) => `${Math.round(50 + 50 * v)}%`;
   const swings = [];
   for (let ply = 1; ply <= moves; ply++) {
-    if (known(ply) && known(ply - 1)) swings.push({ply, change: values[ply] - values[ply - 1]});
+    if (known(values[ply]) && known(values[ply - 1])) swings.push({ply, change: values[ply] - values[ply - 1]});
   }
   const largest = swings.filter((s) => Math.abs(s.change) >= 0.1).sort((a, b) => Math.abs(b.change) - Math.abs(a.change)).slice(0, 3);
   if (largest.length) {
@@ -126,7 +126,7 @@ function summarise(values, marks, moves, label, startColour) {
     sentences.push('No large swings.');
   }
   let last = moves;
-  while (!known(last)) last--;
+  while (!known(values[last])) last--;
   sentences.push(`After ${label(last)} White's chances are ${percent(values[last])}.`);
   return sentences.join(' ');
 }
@@ -148,8 +148,8 @@ export function graphSvg(model) {
   for (const point of model.points) {
     const kind = point.kind ? ` eval-graph-${point.kind}` : '';
     const current = point.ply === model.current.ply ? ' eval-graph-point-current' : '';
-    const radius = point.kind ? MARK_RADII[point.kind] : 2;
-    const fill = point.colour ? ` fill="${point.colour}"` : '';
+    const radius = point.kind ? MARK_RADII[point.kind] : 2.5;
+    const fill = point.colour ? ` style="fill: ${point.colour}"` : '';
     parts.push(`<circle class="eval-graph-point${kind}${current}" data-ply="${point.ply}" cx="${point.x}" cy="${point.y}" r="${radius}"${fill}/>`);
   }
   parts.push('</svg>');

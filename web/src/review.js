@@ -31,34 +31,31 @@ export class Review {
   constructor(analyse) {
     this.analyse = analyse;
     this.results = new Map(); // position -> {score, pv, bestmove, depth, limit}
-    this.controller = null;
-    this.running = null;
+    this.controller = null; // the latest run's
+    this.last = Promise.resolve(); // settles when the latest run has ended
   }
 
   // Searches the positions of `positions` that have no result at `limit` yet,
   // one at a time, from the start. Resolves with the report once all are
   // known or the run was cancelled (then report.complete is false); rejects
   // if a search fails, keeping what finished before it. A run started while
-  // another runs cancels that one first.
+  // another runs cancels that one and starts once it has ended, so no two
+  // searches ever overlap.
   async run(positions, {limit, onProgress = () => {}, signal} = {}) {
-    if (this.running) {
-      this.cancel();
-      await this.running.catch(() => {});
-    }
+    this.cancel();
     const controller = new AbortController();
     this.controller = controller;
     const abort = () => controller.abort();
     signal?.addEventListener('abort', abort);
     if (signal?.aborted) controller.abort();
-    this.running = this.searchAll(positions, limit, onProgress, controller.signal);
+    const previous = this.last;
+    const work = previous.then(() => this.searchAll(positions, limit, onProgress, controller.signal));
+    this.last = work.catch(() => {});
     try {
-      await this.running;
+      await work;
     } finally {
       signal?.removeEventListener('abort', abort);
-      if (this.controller === controller) {
-        this.controller = null;
-        this.running = null;
-      }
+      if (this.controller === controller) this.controller = null;
     }
     return this.report(positions);
   }
@@ -68,11 +65,12 @@ export class Review {
   }
 
   get busy() {
-    return this.running !== null;
+    return this.controller !== null;
   }
 
   async searchAll(positions, limit, onProgress, signal) {
     const known = (entry) => entry.terminal || this.results.get(entry.position)?.limit === limit;
+    if (signal.aborted) return;
     let done = positions.filter(known).length;
     onProgress({done, total: positions.length});
     for (let ply = 0; ply < positions.length && !signal.aborted; ply++) {

@@ -84,11 +84,15 @@ test('a review stops on its caller\'s signal, and a new run ends the one before'
   controller.abort();
   assert.equal((await first).done, 2); // p0 and the mate
 
+  // Three runs in a row: each ends the one before, and only the last searches.
   const second = review.run(positions, {limit: 'depth 3'});
   await new Promise((resolve) => setTimeout(resolve));
-  const third = review.run(positions.slice(0, 1), {limit: 'depth 3'});
+  const third = review.run(positions, {limit: 'depth 3'});
+  const fourth = review.run(positions.slice(0, 1), {limit: 'depth 3'});
   assert.equal((await second).complete, false);
-  assert.equal((await third).complete, true);
+  assert.equal((await third).complete, false);
+  assert.equal((await fourth).complete, true);
+  assert.equal(review.busy, false);
   assert.deepEqual(engine.calls, ['p0@depth 3', 'p1@depth 3', 'p1@depth 3']);
 });
 

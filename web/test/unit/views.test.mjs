@@ -10,7 +10,7 @@ const marks = [null, null, null, 'blunder', {kind: 'inaccuracy'}, null, 'mistake
 test('the graph: one point per analysed move, marks coloured, the current move drawn', () => {
   const model = graphModel({values, marks, current: 3, labels: ['Start', '1. e4', '1… e5', '2. Qh5', '2… Nc6', '3. Bc4', '3… Nf6']});
   const svg = graphSvg(model);
-  const circles = [...svg.matchAll(/<circle class="([^"]*)" data-ply="(\d+)"[^>]*?(?: fill="([^"]*)")?\/>/g)]
+  const circles = [...svg.matchAll(/<circle class="([^"]*)" data-ply="(\d+)"[^>]*?(?: style="fill: ([^"]*)")?\/>/g)]
     .map(([, cls, ply, fill]) => [Number(ply), fill ?? null, cls.includes('eval-graph-point-current')]);
   assert.deepEqual(circles, [
     [1, null, false], [2, null, false], [3, MARK_COLOURS.blunder, true],
