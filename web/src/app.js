@@ -240,8 +240,10 @@ async function playMove(move) {
   return true;
 }
 
-// The engine's line from the selected position, up to a move of it.
+// The engine's line from the selected position, up to a move of it. Moves
+// for both sides are an analysis, not a game against the engine.
 async function playLine(line) {
+  state.mode = 'analyse';
   let at = state.current;
   for (const uci of line) at = state.tree.play(at, uci);
   await select(at);
