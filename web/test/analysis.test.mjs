@@ -156,6 +156,8 @@ test('a variation played from an earlier move and deleted, a typed move, and the
     const probe = new Chess(kingsGambit.fen());
     const best = probe.move(first);
     assert.equal(best.from + best.to, arrow, `the arrow ${arrow} is the line's first move ${first}`);
+    await page.keyboard.press('e');
+    await page.waitForFunction(() => /^Evaluation (minus )?[+\d]|^Evaluation Mate/.test(document.getElementById('announce').textContent));
     await page.screenshot({path: join(shots, 'analysis.png')});
     await audit(page, 'analysis');
     const second = await pvButtons.nth(1).textContent();
