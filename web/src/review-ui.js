@@ -37,7 +37,7 @@ const PANEL = `
       <th scope="col">Blunders ??</th><th scope="col">Accuracy</th></tr></thead>
     <tbody></tbody>
   </table>
-  <div id="review-graph"></div>`;
+  <div id="review-graph" hidden></div>`;
 
 export class ReviewPanel {
   // app: {state, select(node), refresh(), stopEngine(), announce(text)}
@@ -136,6 +136,7 @@ export class ReviewPanel {
     this.report = null;
     this.nodes = [];
     $('review-figures').hidden = true;
+    $('review-graph').hidden = true;
     $('review-status').textContent = '';
     $('review-progress').value = 0;
     this.graph.update({});
@@ -169,6 +170,7 @@ export class ReviewPanel {
     });
     $('review-figures').querySelector('tbody').innerHTML = rows.join('');
     $('review-figures').hidden = false;
+    $('review-graph').hidden = false;
   }
 
   plyOf(node) {

@@ -158,6 +158,7 @@ test('a variation played from an earlier move and deleted, a typed move, and the
     assert.equal(best.from + best.to, arrow, `the arrow ${arrow} is the line's first move ${first}`);
     await page.keyboard.press('e');
     await page.waitForFunction(() => /^Evaluation (minus )?[+\d]|^Evaluation Mate/.test(document.getElementById('announce').textContent));
+    await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({path: join(shots, 'analysis.png')});
     await audit(page, 'analysis');
     const second = await pvButtons.nth(1).textContent();
