@@ -64,6 +64,7 @@ const review = new ReviewPanel({
   refresh: () => refresh(false),
   stopEngine: () => stopAnalysis(),
   announce,
+  positionCommand: (node) => positionCommand(node),
 });
 
 // ---- the engine ----

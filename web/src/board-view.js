@@ -112,11 +112,6 @@ export class BoardView {
     if (uci && /^[a-h][1-8][a-h][1-8]/.test(uci)) this.board.addArrow(ARROW_TYPE.info, uci.slice(0, 2), uci.slice(2, 4));
   }
 
-  arrow() {
-    const [arrow] = this.board.getArrows();
-    return arrow ? arrow.from + arrow.to : null;
-  }
-
   flip() {
     return this.board.setOrientation(this.board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white);
   }

@@ -14,6 +14,9 @@ import {EvalGraph} from './graph.js';
 const $ = (id) => document.getElementById(id);
 const REVIEW_NAGS = new Set(Object.values(JUDGEMENTS).map((j) => j.nag));
 
+// An info line's score as winning.js takes it, from the side to move's view.
+const scoreOf = (info) => (info.mate !== undefined ? {mate: info.mate} : info.cp !== undefined ? {cp: info.cp} : null);
+
 const PANEL = `
   <div class="buttons">
     <label>Each move <select id="review-limit">
@@ -40,7 +43,7 @@ const PANEL = `
   <div id="review-graph" hidden></div>`;
 
 export class ReviewPanel {
-  // app: {state, select(node), refresh(), stopEngine(), announce(text)}
+  // app: {state, select(node), refresh(), stopEngine(), announce(text), positionCommand(node)}
   constructor(app) {
     this.app = app;
     this.review = null; // created with the engine
@@ -66,12 +69,11 @@ export class ReviewPanel {
     const onAbort = () => engine.stop();
     signal.addEventListener('abort', onAbort);
     return engine.search(position, `go ${limit}`, (info) => {
-      if (info.cp !== undefined || info.mate !== undefined) last = info;
+      if (scoreOf(info)) last = info;
     }).then((bestmove) => {
       signal.removeEventListener('abort', onAbort);
       if (bestmove === null) throw new Error('the search was replaced');
-      const score = last.mate !== undefined ? {mate: last.mate} : last.cp !== undefined ? {cp: last.cp} : null;
-      return {score, pv: last.pv || [], bestmove, depth: last.depth};
+      return {score: scoreOf(last), pv: last.pv || [], bestmove, depth: last.depth};
     });
   }
 
@@ -81,19 +83,15 @@ export class ReviewPanel {
     await this.app.stopEngine();
     state.mode = 'analyse';
     this.review ??= new Review((position, limit, signal) => this.analyse(position, limit, signal));
-    const tree = state.tree;
-    this.nodes = [tree.root, ...tree.mainLine()];
-    const base = tree.startFen === new Chess().fen() ? 'position startpos' : `position fen ${tree.startFen}`;
+    this.nodes = [state.tree.root, ...state.tree.mainLine()];
     this.positions = this.nodes.map((node) => {
       const chess = new Chess(node.fen);
-      const moves = tree.uciMoves(node);
       const over = chess.isCheckmate() ? 'checkmate' : chess.isStalemate() || chess.isInsufficientMaterial() ? 'draw' : null;
-      return {position: moves.length ? `${base} moves ${moves.join(' ')}` : base, turn: chess.turn(), terminal: over};
+      return {position: this.app.positionCommand(node), turn: chess.turn(), terminal: over};
     });
     const limit = $('review-limit').value;
     $('review-status').textContent = `Reviewing ${this.nodes.length - 1} moves at ${limit.replace('movetime ', '')}${limit.startsWith('movetime') ? ' ms' : ''} a move…`;
     const started = performance.now();
-    this.app.state.reviewTime = null;
     const run = this.review.run(this.positions, {
       limit,
       onProgress: ({done, total}) => {
@@ -115,7 +113,6 @@ export class ReviewPanel {
     this.take(report);
     const seconds = (performance.now() - started) / 1000;
     if (report.complete) {
-      this.app.state.reviewTime = seconds;
       const text = `Review finished in ${seconds.toFixed(1)} s. ${this.summary(report)}`;
       $('review-status').textContent = text;
       this.app.announce(text);
@@ -205,7 +202,7 @@ export class ReviewPanel {
 
   // The running analysis's score, on the bar.
   showLive(info, node) {
-    const score = info.mate !== undefined ? {mate: info.mate} : info.cp !== undefined ? {cp: info.cp} : null;
+    const score = scoreOf(info);
     if (score) this.bar.update(toWhite(score, node.fen.split(' ')[1]));
   }
 
