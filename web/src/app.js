@@ -16,6 +16,13 @@ import {ReviewPanel} from './review-ui.js';
 const $ = (id) => document.getElementById(id);
 const side = (colour) => (colour === 'w' ? 'White' : 'Black');
 
+// A new game's tree, its headers the page's to keep up to date.
+function newTree(fen, play, colour) {
+  const tree = new GameTree(fen, newHeaders(play, colour));
+  tree.ownHeaders = true;
+  return tree;
+}
+
 function newHeaders(play, colour) {
   const today = new Date();
   const pad = (n) => String(n).padStart(2, '0');
@@ -31,7 +38,7 @@ function newHeaders(play, colour) {
 }
 
 const state = {
-  tree: new GameTree(DEFAULT_POSITION, newHeaders(true, 'w')),
+  tree: newTree(DEFAULT_POSITION, true, 'w'),
   current: null,
   mode: 'play', // 'play': the engine answers the person; 'analyse': the person moves both sides
   userColour: 'w',
@@ -42,6 +49,7 @@ const state = {
   generation: 0, // a search whose generation is stale has been given up
   showArrow: true,
   best: null, // {nodeId, uci}: the running analysis's best move
+  endAnnounced: null, // the node whose game end was last announced
 };
 state.current = state.tree.root;
 
@@ -204,8 +212,14 @@ function updateControls() {
 async function refresh(animated) {
   const node = state.current;
   const end = gameEnd(node);
-  if (end && state.tree.isMainLine(node) && !node.children.length && state.tree.header('Result') === '*') {
-    state.tree.setHeader('Result', end.result);
+  // The page's own games get their result from the end of the main line;
+  // an imported game's headers are its own and stay as they were.
+  if (state.tree.ownHeaders) {
+    const last = gameEnd(state.tree.lineEnd(state.tree.root));
+    state.tree.setHeader('Result', last ? last.result : '*');
+  }
+  if (end && node.id !== state.endAnnounced) {
+    state.endAnnounced = node.id;
     announce(end.text);
   }
   $('fen').value = node.fen;
@@ -257,7 +271,7 @@ async function newGame() {
   await stopAnalysis();
   state.mode = 'play';
   state.userColour = $('colour').value;
-  state.tree = new GameTree(DEFAULT_POSITION, newHeaders(true, state.userColour));
+  state.tree = newTree(DEFAULT_POSITION, true, state.userColour);
   state.current = state.tree.root;
   review.reset();
   info.clear();
@@ -294,8 +308,7 @@ function setFen() {
     $('fen-error').textContent = `Not a position: ${check.error}`;
     return;
   }
-  const tree = new GameTree(fen, newHeaders(state.mode === 'play', state.userColour));
-  return loadTree(tree, state.mode);
+  return loadTree(newTree(fen, state.mode === 'play', state.userColour), state.mode);
 }
 
 function typedMove(event) {
