@@ -26,7 +26,9 @@ export class BoardView {
     this.board = new Chessboard(element, {
       position: 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1',
       assetsUrl: './lib/cm-chessboard/assets/',
-      style: {borderType: BORDER_TYPE.frame, pieces: {file: 'pieces/standard.svg'}, animationDuration: 200},
+      // The pieces are the page's own file (XBoard's pieces, under the GPL).
+      style: {borderType: BORDER_TYPE.frame, pieces: {file: new URL('pieces.svg', document.baseURI).href},
+        animationDuration: 200},
       extensions: [
         {class: Markers, props: {autoMarkers: null}},
         {class: Arrows},
