@@ -250,3 +250,28 @@ test('a review of the game to its end: marks, graph, next mistake and the PGN', 
     await context.close();
   }
 });
+
+test('Analyse pressed while the engine is choosing its move, then Stop: nothing searches on', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await page.selectOption('#strength', 'depth 8');
+    const game = new Chess();
+    await makeMove(page, game.move('e4'), false);
+    await page.waitForFunction(() => document.getElementById('engine-status').textContent === 'The engine is thinking…');
+    await page.click('#analyse');
+    await page.click('#analyse').catch(() => {}); // disabled by now, or a second press
+    await page.waitForFunction(() => Number(document.getElementById('info-depth').textContent) >= 3, null, {timeout: 30000});
+    assert.equal(await page.textContent('#game-status'), 'Analysis: Black to move', "the engine's move was given up");
+    assert.deepEqual(await moveList(page), ['e4']);
+    await page.click('#stop');
+    await page.waitForFunction(() => document.getElementById('engine-status').textContent === 'Engine ready');
+    const depth = await page.textContent('#info-depth');
+    await page.waitForTimeout(1000);
+    assert.equal(await page.textContent('#info-depth'), depth, 'no info after the stop');
+    assert.deepEqual(await moveList(page), ['e4'], 'no move arrives after the stop');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
