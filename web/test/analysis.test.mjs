@@ -98,10 +98,17 @@ test('a real game from PGN: the move list, each position by the keys, and the PG
     await page.click('#load-game');
     await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 4);
     assert.match(await page.inputValue('#pgn'), /\[White "Morphy"\]/);
-    // A .pgn file opened through the file picker.
+    // A .pgn file opened through the file picker…
     await page.setInputFiles('#pgn-file', join(repo, 'tests/data/fischer-spassky-1972-6.pgn'));
     await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 81);
     assert.match(await page.inputValue('#pgn'), /\[White "Robert James Fischer"\]/);
+    // …and one dropped on the page.
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], 'immortal.pgn', {type: 'application/x-chess-pgn'}));
+      document.querySelector('main').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+    }, immortal);
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 45);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
