@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The browser stage: builds the page with the WebAssembly engine, serves it
-# and plays it in Debian's Chromium, headless (web/test/page.test.mjs):
-# loading, a whole game by mouse, an analysis, and the page served without
-# the isolation headers. Screenshots go to build-wasm/web-screenshots/.
+# The browser stage: builds the page with the WebAssembly engine, runs the
+# page's unit tests (web/test/unit/) and plays the page in Debian's Chromium,
+# headless (web/test/*.test.mjs): loading, a whole game by mouse, an
+# analysis, the page served without the isolation headers, a game imported,
+# walked and reviewed, and axe-core's accessibility audit. Screenshots go to
+# build-wasm/web-screenshots/.
 #   scripts/web-check.sh
 # BRIX_ENGINE_NPM_DIR=DIR builds only the page, against the engine's browser
 # files in DIR, instead of the whole wasm preset.
@@ -29,7 +31,7 @@ fi
 status=0
 set -m
 BRIX_WEB_SITE=$PWD/build-wasm/web BRIX_WEB_SCREENSHOTS=$PWD/build-wasm/web-screenshots \
-  timeout 900 node --test web/test/ &
+  timeout 900 node --test web/test/unit/*.test.mjs web/test/*.test.mjs &
 tests=$!
 trap 'kill -- -$tests 2>/dev/null || true' EXIT INT TERM
 wait $tests || status=$?

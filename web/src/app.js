@@ -1,156 +1,164 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page: a game against the engine, or an analysis, on one board. The
-// rules library keeps the game and decides which moves a person may make;
-// the engine only ever sees legal positions.
-import {Chess, DEFAULT_POSITION, validateFen} from './lib/chess.js/chess.js';
-import {Chessboard, COLOR, INPUT_EVENT_TYPE, BORDER_TYPE} from './lib/cm-chessboard/src/Chessboard.js';
-import {Markers} from './lib/cm-chessboard/src/extensions/markers/Markers.js';
-import {PromotionDialog, PROMOTION_DIALOG_RESULT_TYPE} from './lib/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
+// The page: a game against the engine, or an analysis board, on one game
+// tree. The selected node is what the board, the FEN box, the status line
+// and the engine follow; the engine only ever sees legal positions.
+import {Chess, validateFen} from 'chess.js';
+import {DEFAULT_POSITION, GameTree} from './tree.js';
+import {exportPgn} from './pgn.js';
+import {BoardView} from './board-view.js';
+import {MoveList} from './move-list.js';
+import {InfoPanel} from './info-panel.js';
+import {bindKeys} from './keys.js';
+import {bindPgnPanel, copy} from './pgn-panel.js';
 import {Engine} from './engine.js';
+import {ReviewPanel} from './review-ui.js';
 
 const $ = (id) => document.getElementById(id);
+const side = (colour) => (colour === 'w' ? 'White' : 'Black');
 
-const chess = new Chess();
-let startFen = DEFAULT_POSITION;
-let mode = 'play'; // 'play': the engine answers the person; 'analyse': the person moves both sides
-let userColour = 'w';
-let engine = null;
-let engineReady = false;
-let analysing = false;
-let thinking = false; // the engine is choosing its move in a game
-let generation = 0; // a search whose generation is stale has been given up
+// A new game's tree, its headers the page's to keep up to date.
+function newTree(fen, play, colour) {
+  const tree = new GameTree(fen, newHeaders(play, colour));
+  tree.ownHeaders = true;
+  return tree;
+}
 
-const board = new Chessboard($('board'), {
-  position: chess.fen(),
-  assetsUrl: './lib/cm-chessboard/assets/',
-  style: {borderType: BORDER_TYPE.frame, pieces: {file: 'pieces/staunty.svg'}, animationDuration: 200},
-  extensions: [{class: Markers, props: {autoMarkers: null}}, {class: PromotionDialog}],
+function newHeaders(play, colour) {
+  const today = new Date();
+  const pad = (n) => String(n).padStart(2, '0');
+  return [
+    ['Event', play ? 'Game against Brix' : 'Analysis with Brix'],
+    ['Site', 'Brix in the browser'],
+    ['Date', `${today.getFullYear()}.${pad(today.getMonth() + 1)}.${pad(today.getDate())}`],
+    ['Round', '-'],
+    ['White', !play ? '?' : colour === 'w' ? 'You' : 'Brix'],
+    ['Black', !play ? '?' : colour === 'b' ? 'You' : 'Brix'],
+    ['Result', '*'],
+  ];
+}
+
+const state = {
+  tree: newTree(DEFAULT_POSITION, true, 'w'),
+  current: null,
+  mode: 'play', // 'play': the engine answers the person; 'analyse': the person moves both sides
+  userColour: 'w',
+  engine: null,
+  engineReady: false,
+  analysing: false, // the analysis is on: it follows the selected move until stopped
+  thinking: false, // the engine is choosing its move in a game
+  generation: 0, // a search whose generation is stale has been given up
+  showArrow: true,
+  best: null, // {nodeId, uci}: the running analysis's best move
+  endAnnounced: null, // the node whose game end was last announced
+};
+state.current = state.tree.root;
+
+const announce = (text) => {
+  $('announce').textContent = '';
+  setTimeout(() => ($('announce').textContent = text), 50);
+};
+const setEngineStatus = (text) => ($('engine-status').textContent = text);
+
+const board = new BoardView($('board'), {
+  canMove: () => canMove(),
+  legalMoves: (square) => new Chess(state.current.fen).moves({square, verbose: true}),
+  onMove: (move) => playMove(move),
+});
+const moveList = new MoveList($('moves'), (id) => select(state.tree.byId(id)));
+const info = new InfoPanel((line) => playLine(line));
+const review = new ReviewPanel({
+  state,
+  select: (node) => select(node),
+  refresh: () => refresh(false),
+  stopEngine: () => stopAnalysis(),
+  announce,
+  positionCommand: (node) => positionCommand(node),
 });
 
 // ---- the engine ----
 
-function uciMoves() {
-  return chess.history({verbose: true}).map((m) => m.from + m.to + (m.promotion || ''));
-}
-
-function positionCommand() {
-  const moves = uciMoves();
-  const base = startFen === DEFAULT_POSITION ? 'position startpos' : `position fen ${startFen}`;
+function positionCommand(node) {
+  const moves = state.tree.uciMoves(node);
+  const start = state.tree.startFen;
+  const base = start === DEFAULT_POSITION ? 'position startpos' : `position fen ${start}`;
   return moves.length ? `${base} moves ${moves.join(' ')}` : base;
 }
 
-function setEngineStatus(text) {
-  $('engine-status').textContent = text;
-}
-
-// Stops whatever the engine is doing and forgets its answer.
+// Ends whatever the engine searches and forgets its answer; the analysis
+// stays on or off as it was.
 async function stopEngine() {
-  generation++;
-  analysing = false;
-  thinking = false;
-  if (engine && engineReady) {
-    await engine.stop();
+  state.generation++;
+  state.thinking = false;
+  // A running review owns the engine until it ends or is cancelled.
+  if (state.engine && state.engineReady && !review.running) {
+    await state.engine.stop();
     setEngineStatus('Engine ready');
   }
   updateControls();
 }
 
-function clearInfo() {
-  for (const id of ['info-depth', 'info-score', 'info-nodes', 'info-nps']) $(id).textContent = '–';
-  $('info-pv').textContent = '';
-}
-
-function formatScore(info, turn) {
-  const side = (colour) => (colour === 'w' ? 'White' : 'Black');
-  const other = turn === 'w' ? 'b' : 'w';
-  if (info.mate !== undefined) {
-    if (info.mate === 0) return `${side(other)} has mated`;
-    return `Mate in ${Math.abs(info.mate)} for ${side(info.mate > 0 ? turn : other)}`;
-  }
-  if (info.cp === undefined) return null;
-  const pawns = (turn === 'w' ? info.cp : -info.cp) / 100; // from White's side, as boards show it
-  return (pawns > 0 ? '+' : pawns < 0 ? '−' : '') + Math.abs(pawns).toFixed(2);
-}
-
-function formatCount(n) {
-  if (n >= 1e6) return (n / 1e6).toFixed(2) + ' M';
-  if (n >= 1e4) return (n / 1e3).toFixed(1) + ' k';
-  return String(n);
-}
-
-// The principal variation in algebraic notation, numbered from the root.
-function pvText(rootFen, pv) {
-  const line = new Chess(rootFen);
-  const words = [];
-  for (const uci of pv) {
-    const white = line.turn() === 'w';
-    const number = line.moveNumber();
-    let move;
-    try {
-      move = line.move({from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4]});
-    } catch {
-      words.push(`(${uci}?)`);
-      break;
-    }
-    if (white) words.push(`${number}.`);
-    else if (words.length === 0) words.push(`${number}…`);
-    words.push(move.san);
-  }
-  return words.join(' ');
-}
-
-function showInfo(info, rootFen, turn) {
-  if (info.depth !== undefined) $('info-depth').textContent = String(info.depth);
-  const score = formatScore(info, turn);
-  if (score !== null) $('info-score').textContent = score;
-  if (info.nodes !== undefined) $('info-nodes').textContent = formatCount(info.nodes);
-  if (info.nps !== undefined) $('info-nps').textContent = formatCount(info.nps) + ' n/s';
-  if (info.pv && info.pv.length) $('info-pv').textContent = pvText(rootFen, info.pv);
-}
-
 async function engineMove() {
-  if (!engineReady || mode !== 'play' || chess.isGameOver() || chess.turn() === userColour) return;
-  const mine = ++generation;
-  thinking = true;
+  const from = state.current;
+  if (!state.engineReady || state.thinking || review.running || state.mode !== 'play' || gameEnd(from) || from.children.length ||
+    new Chess(from.fen).turn() === state.userColour) return;
+  const mine = ++state.generation;
+  state.thinking = true;
   updateControls();
-  const rootFen = chess.fen();
-  const turn = chess.turn();
   setEngineStatus('The engine is thinking…');
-  const best = await engine.search(positionCommand(), 'go ' + $('strength').value, (info) => {
-    if (mine === generation) showInfo(info, rootFen, turn);
+  const best = await state.engine.search(positionCommand(from), 'go ' + $('strength').value, (line) => {
+    if (mine === state.generation) info.show(line, from.fen);
   });
-  if (mine !== generation) return;
-  thinking = false;
+  if (mine !== state.generation || best === null) return;
+  state.thinking = false;
   setEngineStatus('Engine ready');
+  let child;
   try {
-    chess.move({from: best.slice(0, 2), to: best.slice(2, 4), promotion: best[4]});
+    child = state.tree.play(from, best);
   } catch {
     setEngineStatus(`The engine answered a move the rules do not allow: ${best}`);
     updateControls();
     return;
   }
+  if (state.current === from) state.current = child;
+  announce(`Brix played ${child.move.san}.`);
   await refresh(true);
 }
 
-async function startAnalysis() {
+async function stopAnalysis() {
+  state.analysing = false;
   await stopEngine();
-  mode = 'analyse';
-  if (!engineReady || chess.isGameOver()) {
+}
+
+// Analyses the selected position until stopped. Whatever the engine still
+// searches is stopped first; the adapter starts this search only after that
+// one's bestmove, and a later call replaces this one if it has not started.
+async function startAnalysis() {
+  state.mode = 'analyse';
+  state.analysing = true;
+  if (!state.engineReady || review.running || gameEnd(state.current)) {
+    if (state.engineReady && !review.running) await stopEngine();
     updateControls();
     return;
   }
-  const mine = ++generation;
-  analysing = true;
+  const mine = ++state.generation;
+  const node = state.current;
+  state.thinking = false;
+  state.best = null;
   updateControls();
-  clearInfo();
-  const rootFen = chess.fen();
-  const turn = chess.turn();
+  info.clear();
   setEngineStatus('Analysing…');
-  await engine.search(positionCommand(), 'go infinite', (info) => {
-    if (mine === generation) showInfo(info, rootFen, turn);
+  state.engine.stop();
+  const done = await state.engine.search(positionCommand(node), 'go infinite', (line) => {
+    if (mine !== state.generation) return;
+    info.show(line, node.fen);
+    review.showLive(line, node);
+    if (line.pv?.length) {
+      state.best = {nodeId: node.id, uci: line.pv[0]};
+      board.setArrow(state.showArrow ? line.pv[0] : null);
+    }
   });
-  if (mine === generation) {
-    analysing = false;
+  if (mine === state.generation && done !== null) {
+    state.analysing = false;
     setEngineStatus('Engine ready');
     updateControls();
   }
@@ -158,219 +166,239 @@ async function startAnalysis() {
 
 // ---- the game ----
 
-function gameEnd() {
-  const side = (colour) => (colour === 'w' ? 'White' : 'Black');
+function gameEnd(node) {
+  const chess = new Chess(node.fen);
   if (chess.isCheckmate()) {
     const winner = chess.turn() === 'w' ? 'b' : 'w';
     return {text: `Checkmate: ${side(winner)} wins`, result: winner === 'w' ? '1-0' : '0-1'};
   }
   if (chess.isStalemate()) return {text: 'Stalemate: a draw', result: '1/2-1/2'};
   if (chess.isInsufficientMaterial()) return {text: 'Draw: neither side has the material to mate', result: '1/2-1/2'};
-  if (chess.isThreefoldRepetition()) return {text: 'Draw by threefold repetition', result: '1/2-1/2'};
+  // Repetitions count along the path to the node, which chess.js knows only by replaying it.
+  const replay = new Chess(state.tree.startFen);
+  for (const at of state.tree.path(node)) replay.move(at.move.san);
+  if (replay.isThreefoldRepetition()) return {text: 'Draw by threefold repetition', result: '1/2-1/2'};
   if (chess.isDrawByFiftyMoves()) return {text: 'Draw by the fifty-move rule', result: '1/2-1/2'};
   return null;
 }
 
-function pgn(end) {
-  const today = new Date();
-  const pad = (n) => String(n).padStart(2, '0');
-  chess.setHeader('Event', mode === 'play' ? 'Game against Brix' : 'Analysis with Brix');
-  chess.setHeader('Site', 'Brix in the browser');
-  chess.setHeader('Date', `${today.getFullYear()}.${pad(today.getMonth() + 1)}.${pad(today.getDate())}`);
-  chess.setHeader('White', mode !== 'play' ? '?' : userColour === 'w' ? 'You' : 'Brix');
-  chess.setHeader('Black', mode !== 'play' ? '?' : userColour === 'b' ? 'You' : 'Brix');
-  chess.setHeader('Result', end ? end.result : '*');
-  return chess.pgn();
-}
-
-function updateMoves() {
-  const list = $('moves');
-  list.replaceChildren();
-  const history = chess.history();
-  const first = new Chess(startFen);
-  let number = first.moveNumber();
-  let index = 0;
-  if (first.turn() === 'b' && history.length) {
-    const li = document.createElement('li');
-    li.value = number++;
-    li.innerHTML = '<span>…</span>';
-    const black = document.createElement('span');
-    black.className = 'move';
-    black.textContent = history[index++];
-    li.append(black);
-    list.append(li);
-  }
-  while (index < history.length) {
-    const li = document.createElement('li');
-    li.value = number++;
-    for (let i = 0; i < 2 && index < history.length; i++) {
-      const span = document.createElement('span');
-      span.className = 'move';
-      span.textContent = history[index++];
-      li.append(span);
-    }
-    list.append(li);
-  }
-  list.scrollTop = list.scrollHeight;
-}
-
 function canMove() {
-  if (chess.isGameOver()) return false;
-  if (mode === 'analyse') return true;
-  return engineReady && !thinking && chess.turn() === userColour;
+  const node = state.current;
+  if (gameEnd(node)) return false;
+  if (state.mode === 'analyse') return true;
+  return state.engineReady && !state.thinking && !node.children.length && new Chess(node.fen).turn() === state.userColour;
 }
 
 function updateControls() {
-  $('stop').disabled = !analysing;
-  $('analyse').disabled = !engineReady || analysing || chess.isGameOver();
-  $('take-back').disabled = chess.history().length === 0;
-  const end = gameEnd();
+  const node = state.current;
+  const end = gameEnd(node);
+  $('stop').disabled = !state.analysing;
+  $('analyse').disabled = !state.engineReady || state.analysing || review.running || Boolean(end);
+  $('take-back').disabled = state.tree.mainLine().length === 0 || state.mode !== 'play';
+  $('delete-move').disabled = !node.parent;
+  $('promote-move').disabled = state.tree.isMainLine(node);
+  const turn = new Chess(node.fen).turn();
   let status;
   if (end) status = end.text;
-  else if (mode === 'analyse') status = `Analysis: ${chess.turn() === 'w' ? 'White' : 'Black'} to move`;
-  else if (!engineReady) status = '';
-  else if (chess.turn() === userColour) status = chess.inCheck() ? 'Your move: you are in check' : 'Your move';
+  else if (state.mode === 'analyse') status = `Analysis: ${side(turn)} to move`;
+  else if (!state.engineReady) status = '';
+  else if (node.children.length) status = `Looking back: ${side(turn)} to move`;
+  else if (turn === state.userColour) status = new Chess(node.fen).inCheck() ? 'Your move: you are in check' : 'Your move';
   else status = 'The engine is to move';
   $('game-status').textContent = status;
+  review.updateControls();
 }
 
 async function refresh(animated) {
-  const end = gameEnd();
-  $('fen').value = chess.fen();
+  const node = state.current;
+  const end = gameEnd(node);
+  // The page's own games get their result from the end of the main line;
+  // an imported game's headers are its own and stay as they were.
+  if (state.tree.ownHeaders) {
+    const last = gameEnd(state.tree.lineEnd(state.tree.root));
+    state.tree.setHeader('Result', last ? last.result : '*');
+  }
+  if (end && node.id !== state.endAnnounced) {
+    state.endAnnounced = node.id;
+    announce(end.text);
+  }
+  $('fen').value = node.fen;
   $('fen-error').textContent = '';
-  $('pgn').value = pgn(end);
-  updateMoves();
+  $('pgn').value = exportPgn(state.tree);
+  moveList.render(state.tree, node, review.marks());
   updateControls();
-  // A person's move is already on the board; redrawing it anyway would cut
-  // off a next move begun during the redraw.
-  if (board.getPosition() !== chess.fen().split(' ')[0]) await board.setPosition(chess.fen(), animated);
+  review.showNode(node);
+  await board.show(node.fen, {move: node.move, mark: review.markOf(node), animated});
+  if (state.showArrow) board.setArrow(state.best?.nodeId === node.id ? state.best.uci : review.bestMoveOf(node));
   if (end) return;
-  if (mode === 'play') engineMove();
-  else if (analysing) startAnalysis();
+  if (state.mode === 'play') engineMove();
+  else if (state.analysing) startAnalysis();
 }
 
-async function playMove(move) {
-  const wasAnalysing = analysing;
-  try {
-    chess.move(move);
-  } catch {
-    await board.setPosition(chess.fen());
-    return;
-  }
-  if (wasAnalysing) await stopEngine();
-  analysing = wasAnalysing;
-  await board.state.moveInputProcess;
+async function select(node) {
+  if (!node || node === state.current) return;
+  state.current = node;
+  state.best = null;
+  if (!state.analysing) info.clear();
   await refresh(true);
 }
 
-board.enableMoveInput((event) => {
-  switch (event.type) {
-    case INPUT_EVENT_TYPE.moveInputStarted: {
-      if (!canMove()) return false;
-      const moves = chess.moves({square: event.squareFrom, verbose: true});
-      if (!moves.length) return false;
-      board.addLegalMovesMarkers(moves);
-      return true;
-    }
-    case INPUT_EVENT_TYPE.validateMoveInput: {
-      board.removeLegalMovesMarkers();
-      const moves = chess.moves({square: event.squareFrom, verbose: true}).filter((m) => m.to === event.squareTo);
-      if (!moves.length) return false;
-      if (moves[0].promotion) {
-        const colour = chess.turn() === 'w' ? COLOR.white : COLOR.black;
-        board.showPromotionDialog(event.squareTo, colour, (result) => {
-          if (result && result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
-            playMove({from: event.squareFrom, to: event.squareTo, promotion: result.piece.charAt(1)});
-          } else {
-            board.setPosition(chess.fen(), true);
-          }
-        });
-        return true;
-      }
-      playMove({from: event.squareFrom, to: event.squareTo});
-      return true;
-    }
-    case INPUT_EVENT_TYPE.moveInputCanceled:
-      board.removeLegalMovesMarkers();
-      return undefined;
-    default:
-      return undefined;
+async function playMove(move) {
+  let child;
+  try {
+    child = state.tree.play(state.current, move);
+  } catch {
+    await board.redraw();
+    return false;
   }
-});
+  await select(child);
+  return true;
+}
+
+// The engine's line from the selected position, up to a move of it. Moves
+// for both sides are an analysis, not a game against the engine.
+async function playLine(line) {
+  state.mode = 'analyse';
+  let at = state.current;
+  for (const uci of line) at = state.tree.play(at, uci);
+  await select(at);
+}
 
 // ---- the controls ----
 
 async function newGame() {
-  await stopEngine();
-  mode = 'play';
-  userColour = $('colour').value;
-  chess.reset();
-  startFen = DEFAULT_POSITION;
-  clearInfo();
-  await board.setOrientation(userColour === 'w' ? COLOR.white : COLOR.black);
+  await review.cancel();
+  await stopAnalysis();
+  state.mode = 'play';
+  state.userColour = $('colour').value;
+  state.tree = newTree(DEFAULT_POSITION, true, state.userColour);
+  state.current = state.tree.root;
+  review.reset();
+  info.clear();
+  await board.setOrientation(state.userColour);
+  review.bar.setOrientation(state.userColour);
   await refresh(false);
 }
 
 async function takeBack() {
-  const wasAnalysing = analysing;
   await stopEngine();
-  chess.undo();
-  if (mode === 'play' && chess.turn() !== userColour && chess.history().length) chess.undo();
-  analysing = wasAnalysing;
+  let end = state.tree.lineEnd(state.tree.root);
+  if (end.parent) end = state.tree.delete(end);
+  if (state.mode === 'play' && end.parent && new Chess(end.fen).turn() !== state.userColour) end = state.tree.delete(end);
+  state.current = end;
+  review.reset();
   await refresh(true);
 }
 
-async function setFen() {
+async function loadTree(tree, mode) {
+  await review.cancel();
+  await stopEngine();
+  state.tree = tree;
+  state.current = tree.root;
+  state.mode = mode;
+  review.reset();
+  info.clear();
+  await refresh(false);
+}
+
+function setFen() {
   const fen = $('fen').value.trim();
   const check = validateFen(fen);
   if (!check.ok) {
     $('fen-error').textContent = `Not a position: ${check.error}`;
     return;
   }
-  const wasAnalysing = analysing;
+  return loadTree(newTree(fen, state.mode === 'play', state.userColour), state.mode);
+}
+
+function typedMove(event) {
+  event.preventDefault();
+  const text = $('move-input').value.trim();
+  if (!text) return;
+  if (!canMove()) {
+    $('move-error').textContent = 'No move can be played here now';
+    return;
+  }
+  try {
+    state.tree.play(state.current, text); // checks it; playMove finds it again
+  } catch {
+    $('move-error').textContent = `${text} is not a legal move here`;
+    return;
+  }
+  $('move-error').textContent = '';
+  $('move-input').value = '';
+  playMove(/^[a-h][1-8][a-h][1-8][qrbn]?$/.test(text) ? {from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4]} : text);
+}
+
+async function deleteMove() {
+  if (!state.current.parent) return;
   await stopEngine();
-  chess.load(fen);
-  startFen = chess.fen();
-  clearInfo();
-  analysing = wasAnalysing;
+  state.current = state.tree.delete(state.current);
+  await refresh(true);
+}
+
+async function promote() {
+  state.tree.promote(state.current);
   await refresh(false);
 }
 
-async function copy(text, button) {
-  const label = button.textContent;
-  try {
-    await navigator.clipboard.writeText(text);
-    button.textContent = 'Copied';
-  } catch {
-    button.textContent = 'Copy failed: select the text';
-  }
-  setTimeout(() => (button.textContent = label), 1500);
+function sayEval() {
+  const score = info.score ?? review.scoreOf(state.current);
+  announce(score ? `Evaluation ${score.replace('−', 'minus ')}${info.text() ? `; the engine's line: ${info.text()}` : ''}` : 'No evaluation yet: start the analysis or a review');
 }
 
-function downloadPgn() {
-  const url = URL.createObjectURL(new Blob([$('pgn').value + '\n'], {type: 'application/x-chess-pgn'}));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = 'brix-game.pgn';
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-}
+const step = {
+  back: () => select(state.current.parent),
+  forward: () => select(state.current.children[0]),
+  start: () => select(state.tree.root),
+  end: () => select(state.tree.lineEnd(state.current)),
+  variation: () => {
+    const siblings = state.current.parent?.children || [];
+    if (siblings.length > 1) select(siblings[(siblings.indexOf(state.current) + 1) % siblings.length]);
+  },
+};
 
 $('new-game').addEventListener('click', newGame);
 $('take-back').addEventListener('click', takeBack);
-$('flip').addEventListener('click', () =>
-  board.setOrientation(board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white));
+const flip = async () => {
+  await board.flip();
+  review.bar.setOrientation(board.orientation());
+};
+$('flip').addEventListener('click', flip);
 $('analyse').addEventListener('click', startAnalysis);
-$('stop').addEventListener('click', stopEngine);
+$('stop').addEventListener('click', stopAnalysis);
+$('say-eval').addEventListener('click', sayEval);
 $('set-fen').addEventListener('click', setFen);
 $('fen').addEventListener('keydown', (event) => {
   if (event.key === 'Enter') setFen();
 });
-$('copy-fen').addEventListener('click', (event) => copy(chess.fen(), event.currentTarget));
-$('copy-pgn').addEventListener('click', (event) => copy($('pgn').value, event.currentTarget));
-$('download-pgn').addEventListener('click', downloadPgn);
+$('copy-fen').addEventListener('click', (event) => copy(state.current.fen, event.currentTarget));
+$('move-form').addEventListener('submit', typedMove);
+$('delete-move').addEventListener('click', deleteMove);
+$('promote-move').addEventListener('click', promote);
+$('show-help').addEventListener('click', () => keyActions.help());
+bindPgnPanel({onTree: (tree) => loadTree(tree, 'analyse'), pgnText: () => $('pgn').value});
+
+const keyActions = {
+  ...step,
+  analyse: () => (state.analysing ? stopAnalysis() : startAnalysis()),
+  bestMove: () => {
+    const uci = state.best?.nodeId === state.current.id ? state.best.uci : review.bestMoveOf(state.current);
+    if (uci && canMove()) playMove(uci);
+  },
+  arrow: () => {
+    state.showArrow = !state.showArrow;
+    board.setArrow(state.showArrow && state.best?.nodeId === state.current.id ? state.best.uci : null);
+  },
+  sayEval,
+  nextMistake: () => review.nextMistake(),
+  review: () => review.start(),
+  flip,
+  typeMove: () => $('move-input').focus(),
+  delete: deleteMove,
+  promote,
+};
+bindKeys(keyActions, $('shortcuts'));
 
 // ---- start-up ----
 
@@ -393,20 +421,20 @@ function explainIsolation(reason, engineMessage) {
 async function start() {
   await refresh(false);
   const isolation = await window.brixIsolation;
-  engine = new Engine();
+  const engine = new Engine();
   try {
     await engine.ready;
   } catch (error) {
     engine.terminate();
-    engine = null;
-    mode = 'analyse';
+    state.mode = 'analyse';
     setEngineStatus('The engine could not start');
     if (!window.crossOriginIsolated) explainIsolation(isolation.reason, error.message);
     else setEngineStatus(`The engine could not start: ${error.message}`);
     updateControls();
     return;
   }
-  engineReady = true;
+  state.engine = engine;
+  state.engineReady = true;
   setEngineStatus('Engine ready');
   await refresh(false);
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the engine: lines to and from the engine's worker, and
 // searches one at a time. The engine refuses a `go` while a search runs, so
-// each search waits for the previous one's `bestmove`.
+// a search waits for the previous one's `bestmove`; a newer search replaces
+// one still waiting.
 
 export class Engine {
   constructor(workerUrl = 'engine-worker.js') {
     this.listeners = new Set();
-    this.queue = Promise.resolve();
-    this.current = null; // {resolve, onInfo} of the running search
+    this.current = null; // {position, go, onInfo, resolve} of the running search
+    this.next = null; // the search that starts when the running one ends
     this.worker = null;
     this.direct = null;
     this.ready = this.startWorker(workerUrl).catch((error) => {
@@ -72,32 +73,54 @@ export class Engine {
     } else if (line.startsWith('bestmove')) {
       this.current = null;
       search.resolve(line.split(/\s+/)[1] || '');
+      this.startNext();
     }
   }
 
-  // Runs `position` + `go` once every earlier search has ended; resolves with
-  // the best move (UCI text). onInfo receives each parsed info line.
+  startNext() {
+    if (this.current || !this.next) return;
+    const search = this.next;
+    this.next = null;
+    this.current = search;
+    this.send(search.position);
+    this.send(search.go);
+  }
+
+  // Runs `position` + `go` once the running search has ended; resolves with
+  // the best move (UCI text), or with null when the search never started
+  // because a later one (or a stop) took its place. onInfo receives each
+  // parsed info line. At most one search waits: the engine never has two
+  // queued behind the one it runs.
   search(position, go, onInfo = () => {}) {
-    const run = () =>
-      new Promise((resolve) => {
-        this.current = {resolve, onInfo};
-        this.send(position);
-        this.send(go);
-      });
-    const result = this.queue.then(run);
-    this.queue = result.catch(() => {});
-    return result;
+    this.next?.resolve(null);
+    return new Promise((resolve) => {
+      this.next = {position, go, onInfo, resolve};
+      this.startNext();
+    });
   }
 
   get searching() {
     return this.current !== null;
   }
 
-  // Ends the running search (its promise resolves with its bestmove) and
-  // resolves once no search runs any more.
+  // Ends the running search (its promise resolves with its bestmove), drops
+  // the one waiting, and resolves once no search runs any more.
   stop() {
-    if (this.current) this.send('stop');
-    return this.queue;
+    this.next?.resolve(null);
+    this.next = null;
+    if (!this.current) return Promise.resolve();
+    if (!this.current.stopping) {
+      this.current.stopping = true;
+      this.send('stop');
+    }
+    const running = this.current;
+    return new Promise((resolve) => {
+      const resolveWhenDone = running.resolve;
+      running.resolve = (best) => {
+        resolveWhenDone(best);
+        resolve();
+      };
+    });
   }
 
   terminate() {

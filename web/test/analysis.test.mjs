@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis board in Chromium: a real game imported from PGN with its
+// headers, a comment and variations, walked with the keys and checked
+// position by position against the rules library; its PGN read back; a
+// variation played on the board and deleted; a typed move; the engine's
+// arrow, bar and clickable line; a review to its end with its marks and
+// graph; and axe-core's WCAG 2 A and AA audit in each state.
+//   BRIX_WEB_DOC_SHOT    when set, also writes the finished review's picture there
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {Chess} from 'chess.js';
+import AxeBuilder from '@axe-core/playwright';
+import {useBrowser, boardShows, engineReady, makeMove, moveList, open, repo, servers, shots} from './browser.mjs';
+
+useBrowser();
+
+const immortal = readFileSync(join(repo, 'tests/data/immortal-game.pgn'), 'utf8');
+const fen = (page) => page.inputValue('#fen');
+
+async function importGame(page, text) {
+  await page.fill('#pgn-input', text);
+  await page.click('#import-pgn');
+}
+
+// axe-core on the whole page, WCAG 2 A and AA: the violations as
+// "rule: target" lines, so a failure says what and where.
+async function audit(page, state) {
+  const result = await new AxeBuilder({page}).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).analyze();
+  const found = result.violations.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}`));
+  assert.deepEqual(found, [], `axe in the ${state} state`);
+  console.log(`# axe, ${state}: ${result.passes.length} rules pass, 0 violations`);
+}
+
+// The move list as text, variations in parentheses, as a shape to compare.
+const listShape = (page) => page.$eval('#moves', (list) => list.textContent.replace(/\s+/g, ' ').trim());
+
+test('a real game from PGN: the move list, each position by the keys, and the PGN read back', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await audit(page, 'play');
+    await importGame(page, immortal);
+    const game = new Chess();
+    game.loadPgn(immortal);
+    const sans = game.history();
+    await page.waitForFunction((n) => document.querySelectorAll('#moves .move.main').length === n, sans.length);
+    assert.deepEqual(await moveList(page), sans);
+    assert.deepEqual(await page.$$eval('#moves .variation', (v) => v.map((e) => e.textContent.replace(/\s+/g, ' ').trim())),
+      ['2… d5 3. exd5 e4 the Falkbeer Counter-Gambit', '18… Qxa1+ 19. Ke2 Bxg1']);
+    assert.match(await page.textContent('#moves'), /Bryan's Counter-Gambit/);
+    assert.equal(await fen(page), new Chess().fen(), 'an imported game opens at its start');
+
+    // Right through the game, each position against the rules library.
+    const replay = new Chess();
+    await page.locator('#moves').focus();
+    for (const san of sans) {
+      await page.keyboard.press('ArrowRight');
+      replay.move(san);
+      await page.waitForFunction((want) => document.getElementById('fen').value === want, replay.fen());
+      if (replay.history().length % 9 === 0 || replay.isCheckmate()) await boardShows(page, replay);
+    }
+    assert.equal(await page.textContent('#game-status'), 'Checkmate: White wins');
+    assert.equal(await page.textContent('#moves .current .san'), 'Be7#');
+    for (const [key, want] of [['Home', new Chess().fen()], ['End', replay.fen()], ['ArrowUp', new Chess().fen()], ['ArrowDown', replay.fen()]]) {
+      await page.keyboard.press(key);
+      await page.waitForFunction((w) => document.getElementById('fen').value === w, want);
+    }
+    await page.keyboard.press('ArrowLeft');
+    replay.undo();
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, replay.fen());
+    // The board marks the last move and the king in check (after 22. Qf6+).
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await page.locator('#board .marker-check').count(), 1);
+    assert.equal(await page.locator('#board .marker-last-move').count(), 2);
+
+    // Out and back in: the same headers, moves, comments and variations.
+    const written = await page.inputValue('#pgn');
+    assert.match(written, /^\[Event "London"\]\n\[Site "London ENG"\]\n\[Date "1851\.06\.21"\]\n\[Round "\?"\]\n\[White "Adolf Anderssen"\]/);
+    assert.match(written, /\[Annotator "Brix tests"\]/);
+    const shape = await listShape(page);
+    await importGame(page, written);
+    await page.waitForFunction(() => document.getElementById('fen').value.startsWith('rnbqkbnr/pppppppp'));
+    assert.equal(await listShape(page), shape);
+    assert.equal(await page.inputValue('#pgn'), written);
+
+    // Bad PGN says where, and leaves the game as it was.
+    await importGame(page, '1. e4 e5 2. Ke3 Nc6');
+    assert.equal(await page.textContent('#pgn-error'), 'The pasted PGN: Move 2. Ke3 is not legal after 1... e5');
+    assert.equal(await listShape(page), shape);
+    // A text with two games asks which.
+    await importGame(page, `${immortal}\n[White "Morphy"]\n[Black "Duke"]\n\n1. e4 e5 2. Nf3 d6 *\n`);
+    await page.locator('#game-picker').waitFor({state: 'visible'});
+    assert.deepEqual(await page.$$eval('#game-choice option', (o) => o.map((e) => e.textContent)),
+      ['1. Adolf Anderssen – Lionel Kieseritzky (London, 1851.06.21, 1-0)', '2. Morphy – Duke']);
+    await page.selectOption('#game-choice', '1');
+    await page.click('#load-game');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 4);
+    assert.match(await page.inputValue('#pgn'), /\[White "Morphy"\]/);
+    // A .pgn file opened through the file picker…
+    await page.setInputFiles('#pgn-file', join(repo, 'tests/data/fischer-spassky-1972-6.pgn'));
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 81);
+    assert.match(await page.inputValue('#pgn'), /\[White "Robert James Fischer"\]/);
+    // …and one dropped on the page.
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], 'immortal.pgn', {type: 'application/x-chess-pgn'}));
+      document.querySelector('main').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+    }, immortal);
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 45);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a variation played from an earlier move and deleted, a typed move, and the engine on the board', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await importGame(page, immortal);
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 45);
+    const shape = await listShape(page);
+    // To 2... exf4, then 3. Nf3 on the board: a variation beside 3. Bc4.
+    await page.locator('#moves .move.main').nth(3).click();
+    const kingsGambit = new Chess();
+    for (const san of ['e4', 'e5', 'f4', 'exf4']) kingsGambit.move(san);
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, kingsGambit.fen());
+    const nf3 = kingsGambit.move('Nf3');
+    await makeMove(page, nf3, false);
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, kingsGambit.fen());
+    assert.equal(await page.textContent('#moves .current .san'), 'Nf3');
+    assert.equal(await page.locator('#moves .current.main').count(), 0, 'the move is not in the main line');
+    assert.deepEqual((await moveList(page)).length, 45, 'the main line is kept');
+    assert.match((await page.inputValue('#pgn')).replace(/\s+/g, ' '), /2\. f4 exf4 \(2\.\.\. d5 3\. exd5 e4 \{ the Falkbeer Counter-Gambit \}\) 3\. Bc4 \(3\. Nf3\) 3\.\.\. Qh4\+/);
+    await page.click('#delete-move');
+    await page.waitForFunction(() => !document.getElementById('moves').textContent.includes('Nf3)'));
+    assert.equal(await listShape(page), shape);
+    kingsGambit.undo();
+    assert.equal(await fen(page), kingsGambit.fen());
+
+    // A typed move: an illegal one is refused, a legal one (UCI) played.
+    await page.keyboard.press('m');
+    await page.keyboard.type('Ke3');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.textContent('#move-error'), 'Ke3 is not a legal move here');
+    await page.fill('#move-input', 'g1f3');
+    await page.keyboard.press('Enter');
+    kingsGambit.move('Nf3');
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, kingsGambit.fen());
+
+    // The analysis: the bar, the arrow of the best move, and its line clickable.
+    await page.locator('#moves').focus();
+    await page.keyboard.press('l');
+    await page.waitForFunction(() => Number(document.getElementById('info-depth').textContent) >= 4, null, {timeout: 30000});
+    const bar = await page.getAttribute('#eval-bar [role="meter"]', 'aria-valuetext');
+    assert.match(bar, /^([+−]?\d+\.\d\d|Mate in \d+ for (White|Black))$/);
+    const arrow = await page.getAttribute('#board .arrow', 'data-arrow');
+    const pvButtons = page.locator('#info-pv button');
+    assert.ok(await pvButtons.count() >= 2);
+    const first = await pvButtons.nth(0).textContent();
+    const probe = new Chess(kingsGambit.fen());
+    const best = probe.move(first);
+    assert.equal(best.from + best.to, arrow, `the arrow ${arrow} is the line's first move ${first}`);
+    await page.keyboard.press('e');
+    await page.waitForFunction(() => /^Evaluation (minus )?[+\d]|^Evaluation Mate/.test(document.getElementById('announce').textContent));
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({path: join(shots, 'analysis.png')});
+    await audit(page, 'analysis');
+    const second = await pvButtons.nth(1).textContent();
+    await pvButtons.nth(1).click();
+    probe.load(kingsGambit.fen());
+    probe.move(first);
+    probe.move(second);
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, probe.fen());
+    assert.equal(await page.textContent('#moves .current .san'), second);
+    // Moves walked fast while the analysis runs, then Stop: nothing searches on.
+    await page.locator('#moves').focus();
+    for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction(() => Number(document.getElementById('info-depth').textContent) >= 2, null, {timeout: 30000});
+    await page.click('#stop');
+    await page.waitForFunction(() => document.getElementById('engine-status').textContent === 'Engine ready');
+    const depth = await page.textContent('#info-depth');
+    await page.waitForTimeout(700);
+    assert.equal(await page.textContent('#info-depth'), depth, 'no info after the stop');
+    assert.equal(await page.isDisabled('#stop'), true);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a review of the game to its end: marks, graph, next mistake and the PGN', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await importGame(page, immortal);
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 45);
+    await page.selectOption('#review-limit', 'depth 4');
+    await page.click('#review-start');
+    // The game can be walked while the review runs.
+    await page.locator('#moves').focus();
+    const walk = new Chess();
+    for (const san of ['e4', 'e5', 'f4']) {
+      await page.keyboard.press('ArrowRight');
+      walk.move(san);
+    }
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, walk.fen());
+    await page.waitForFunction(() => /^Review finished/.test(document.getElementById('review-status').textContent), null, {timeout: 120000});
+    const status = await page.textContent('#review-status');
+    console.log(`# ${status}`);
+    assert.equal(await page.getAttribute('#review-progress', 'value'), '46');
+    // Marks in the move list agree with the counts.
+    const figures = await page.$$eval('#review-figures tbody tr', (rows) => rows.map((r) => [...r.cells].slice(1).map((c) => c.textContent)));
+    const counted = figures.reduce((sum, row) => sum + Number(row[0]) + Number(row[1]) + Number(row[2]), 0);
+    const marked = await page.$$eval('#moves .move.main[data-mark]', (moves) => moves.map((m) => m.dataset.mark));
+    assert.equal(marked.length, counted);
+    assert.ok(marked.length > 0, 'a game with a queen and two rooks given away has marked moves');
+    for (const row of figures) assert.match(row[3], /^\d+%$/);
+    // One point per move on the graph; a click on one selects its move.
+    assert.equal(await page.locator('.eval-graph-point').count(), 45);
+    const point = page.locator('.eval-graph-point[data-ply="20"]');
+    const box = await point.boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    const at20 = new Chess();
+    at20.loadPgn(immortal);
+    while (at20.history().length > 20) at20.undo();
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, at20.fen());
+    await page.waitForFunction(() => document.querySelector('.eval-graph-plot').getAttribute('aria-valuenow') === '20');
+    // Next mistake goes to a marked move.
+    await page.click('#review-next');
+    await page.waitForFunction(() => document.querySelector('#moves .current')?.dataset.mark);
+    const kind = await page.getAttribute('#moves .current', 'data-mark');
+    assert.equal(await page.locator(`#board .marker-${kind}`).count(), 1, 'the mark is on the board too');
+    assert.ok(await page.getAttribute('#board .arrow', 'data-arrow'), 'the reviewed best move is shown');
+    // The review in the PGN: an eval on each move, a NAG on each mark.
+    const pgn = (await page.inputValue('#pgn')).replace(/\s+/g, ' ');
+    assert.equal((pgn.match(/\[%eval (#?-?\d+(\.\d+)?)\]/g) || []).length, 45);
+    assert.equal((pgn.match(/ \$[246]\b/g) || []).length, marked.length);
+    // The board and the review's figures and graph in one picture.
+    await page.setViewportSize({width: 1280, height: 980});
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({path: join(shots, 'review.png')});
+    if (process.env.BRIX_WEB_DOC_SHOT) await page.screenshot({path: process.env.BRIX_WEB_DOC_SHOT});
+    await audit(page, 'review');
+    // The shortcuts dialog.
+    await page.locator('#moves').focus();
+    await page.keyboard.press('?');
+    assert.equal(await page.locator('#shortcuts').isVisible(), true);
+    assert.ok(await page.locator('#shortcuts tbody tr').count() >= 10);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('#shortcuts').isVisible(), false);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('Analyse pressed while the engine is choosing its move, then Stop: nothing searches on', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await page.selectOption('#strength', 'depth 8');
+    const game = new Chess();
+    await makeMove(page, game.move('e4'), false);
+    await page.waitForFunction(() => document.getElementById('engine-status').textContent === 'The engine is thinking…');
+    await page.click('#analyse');
+    await page.click('#analyse').catch(() => {}); // disabled by now, or a second press
+    await page.waitForFunction(() => Number(document.getElementById('info-depth').textContent) >= 3, null, {timeout: 30000});
+    assert.equal(await page.textContent('#game-status'), 'Analysis: Black to move', "the engine's move was given up");
+    assert.deepEqual(await moveList(page), ['e4']);
+    await page.click('#stop');
+    await page.waitForFunction(() => document.getElementById('engine-status').textContent === 'Engine ready');
+    const depth = await page.textContent('#info-depth');
+    await page.waitForTimeout(1000);
+    assert.equal(await page.textContent('#info-depth'), depth, 'no info after the stop');
+    assert.deepEqual(await moveList(page), ['e4'], 'no move arrives after the stop');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});

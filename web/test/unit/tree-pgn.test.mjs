@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game tree and its PGN: a real game with a comment and variations reads
+// in, writes out and reads back to the same tree; variations are made,
+// promoted and deleted; bad PGN is named where it fails.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {Chess} from 'chess.js';
+import {GameTree} from '../../src/tree.js';
+import {exportPgn, importPgn, readGames, gameTitle, PgnError} from '../../src/pgn.js';
+
+const immortal = readFileSync(new URL('../../../tests/data/immortal-game.pgn', import.meta.url), 'utf8');
+
+// The tree as nested text: "e4 e5 f4 exf4 (d5 exd5 e4) Bc4 …", comments and NAGs included.
+function shape(tree, from = tree.root) {
+  const words = [];
+  for (let at = from; at.children.length; at = at.children[0]) {
+    const [main, ...variations] = at.children;
+    const word = (node) => [node.move.san, ...node.nags.map((n) => `$${n}`), node.comment && `{${node.comment}}`,
+      node.evalText && `[${node.evalText}]`].filter(Boolean).join(' ');
+    words.push(word(main));
+    for (const v of variations) words.push(`(${[word(v), shape(tree, v)].filter(Boolean).join(' ')})`);
+  }
+  return words.join(' ');
+}
+
+test('a real game reads in with its headers, comments and variations, and every position is legal', () => {
+  const tree = importPgn(immortal);
+  assert.deepEqual(tree.headers.map(([name]) => name), ['Event', 'Site', 'Date', 'Round', 'White', 'Black', 'Result', 'Annotator']);
+  assert.equal(tree.header('Date'), '1851.06.21');
+  const main = tree.mainLine();
+  assert.equal(main.length, 45);
+  const chess = new Chess();
+  for (const node of main) {
+    chess.move(node.move.san);
+    assert.equal(node.fen, chess.fen());
+  }
+  assert.ok(chess.isCheckmate());
+  assert.equal(main[7].comment, "Bryan's Counter-Gambit");
+  const second = main[2].children; // after 2. f4: exf4 and the variation 2... d5
+  assert.deepEqual(second.map((n) => n.move.san), ['exf4', 'd5']);
+  assert.deepEqual(tree.continuation(second[1]).map((n) => n.move.san), ['exd5', 'e4']);
+  assert.equal(tree.lineEnd(second[1]).comment, 'the Falkbeer Counter-Gambit');
+  assert.equal(tree.isMainLine(second[1]), false);
+  assert.equal(tree.isMainLine(main[44]), true);
+});
+
+test('PGN written out reads back to the same tree, headers unchanged', () => {
+  const tree = importPgn(immortal);
+  tree.mainLine()[10].nags = [6];
+  tree.mainLine()[10].evalText = '-1.25';
+  tree.root.comment = 'the Immortal Game';
+  const text = exportPgn(tree);
+  assert.match(text, /^\[Event "London"\]\n\[Site "London ENG"\]\n\[Date "1851.06.21"\]/);
+  const flat = text.replace(/\s+/g, ' ');
+  assert.match(flat, /\(2\.\.\. d5 3\. exd5 e4 \{ the Falkbeer Counter-Gambit \}\) 3\. Bc4/);
+  assert.match(flat, /6\. Nf3 \$6 \{ \[%eval -1\.25\] \}/);
+  assert.ok(text.split('\n').every((line) => line.length <= 80));
+  const again = importPgn(text);
+  assert.deepEqual(again.headers, tree.headers);
+  assert.equal(shape(again), shape(tree));
+  assert.equal(again.root.comment, 'the Immortal Game');
+  assert.equal(exportPgn(again), text);
+});
+
+test('a SetUp/FEN start, escaped tags, a black first move and several games', () => {
+  const fen = 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1';
+  const text = `[Event "A \\"quoted\\" event"]\n[SetUp "1"]\n[FEN "${fen}"]\n\n1... c5 {Sicilian} 2. Nf3 d6 *\n\n` +
+    `[White "Morphy"]\n[Black "Duke"]\n[Date "1858.??.??"]\n[Result "1-0"]\n\n1. e4 e5 1-0\n`;
+  const games = readGames(text);
+  assert.equal(games.length, 2);
+  assert.equal(gameTitle(games[1], 1), '2. Morphy – Duke (1858.??.??, 1-0)');
+  const tree = importPgn(text, 0);
+  assert.equal(tree.startFen, fen);
+  assert.equal(tree.header('Event'), 'A "quoted" event');
+  assert.equal(shape(tree), 'c5 {Sicilian} Nf3 d6');
+  const out = exportPgn(tree);
+  assert.match(out, /^\[Event "A \\"quoted\\" event"\]/);
+  assert.match(out, /\n\n1\.\.\. c5 \{ Sicilian \} 2\. Nf3 d6 \*\n$/);
+  assert.equal(shape(importPgn(out)), shape(tree));
+  assert.equal(importPgn(text, 1).mainLine().length, 2);
+  assert.throws(() => importPgn(text, 2), /There is no game 3: the text holds 2/);
+});
+
+test('bad PGN is named where it fails', () => {
+  const cases = [
+    ['1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Bxc6 dxc6 5. O-O', null], // reads
+    ['1. e4 e5 2. Ke3', /^Move 2\. Ke3 is not legal after 1\.\.\. e5$/],
+    ['1. e4 e5 (1... Nf3) 2. d4', /^Move 1\.\.\. Nf3 is not legal after 1\. e4, in a variation$/],
+    ['1. e5', /^Move 1\. e5 is not legal from the start position$/],
+    ['1. e4 e5 2. Nf3 (2. f4 exf4', /^Not PGN: line 1, column 28: the text ends too early/],
+    ['[White "x"]\n\n1. e4 %%% e5', /^Not PGN: line 3, column 7: "%" is not expected there/],
+    ['', /^Not PGN: no game found/],
+    ['[FEN "8/8/8/8/8/8/8/8 w - - 0 1"]\n[SetUp "1"]\n\n*', /^The FEN header is not a position: /],
+  ];
+  for (const [text, error] of cases) {
+    if (!error) {
+      assert.equal(importPgn(text).mainLine().length, 9);
+      continue;
+    }
+    assert.throws(() => importPgn(text), (e) => e instanceof PgnError && error.test(e.message), text);
+  }
+});
+
+test('moves played from an earlier position become variations, promoted and deleted', () => {
+  const tree = new GameTree();
+  let at = tree.root;
+  for (const san of ['e4', 'e5', 'Nf3', 'Nc6']) at = tree.play(at, san);
+  const e4 = tree.mainLine()[0];
+  assert.equal(tree.play(e4, 'e7e5'), e4.children[0], 'a move already there is not added twice');
+  const c5 = tree.play(e4, 'c5');
+  const nf3 = tree.play(c5, {from: 'g1', to: 'f3'});
+  assert.deepEqual(e4.children.map((n) => n.move.san), ['e5', 'c5']);
+  assert.equal(shape(tree), 'e4 e5 (c5 Nf3) Nf3 Nc6');
+  assert.throws(() => tree.play(nf3, 'Ke2'), /not a legal move/);
+  const d6 = tree.play(nf3, 'd6');
+  const sub = tree.play(nf3, 'Nc6');
+  tree.promote(sub);
+  assert.equal(shape(tree), 'e4 e5 (c5 Nf3 Nc6 (d6)) Nf3 Nc6', 'one level up');
+  tree.promote(d6, true);
+  assert.equal(shape(tree), 'e4 c5 (e5 Nf3 Nc6) Nf3 d6 (Nc6)', 'up to the main line');
+  assert.deepEqual(tree.uciMoves(d6), ['e2e4', 'c7c5', 'g1f3', 'd7d6']);
+  assert.equal(tree.delete(c5), e4);
+  assert.equal(shape(tree), 'e4 e5 Nf3 Nc6');
+  assert.equal(tree.byId(d6.id), undefined);
+  assert.throws(() => tree.delete(tree.root));
+});
