@@ -3,7 +3,9 @@
 // tree. The selected node is what the board, the FEN box, the status line
 // and the engine follow; the engine only ever sees legal positions.
 import {Chess, validateFen} from 'chess.js';
-import {DEFAULT_POSITION, GameTree} from './tree.js';
+import {DEFAULT_POSITION} from './tree.js';
+import {gameEnd, newTree, side} from './game.js';
+import {explainIsolation} from './isolation-notice.js';
 import {exportPgn} from './pgn.js';
 import {BoardView} from './board-view.js';
 import {MoveList} from './move-list.js';
@@ -14,28 +16,6 @@ import {Engine} from './engine.js';
 import {ReviewPanel} from './review-ui.js';
 
 const $ = (id) => document.getElementById(id);
-const side = (colour) => (colour === 'w' ? 'White' : 'Black');
-
-// A new game's tree, its headers the page's to keep up to date.
-function newTree(fen, play, colour) {
-  const tree = new GameTree(fen, newHeaders(play, colour));
-  tree.ownHeaders = true;
-  return tree;
-}
-
-function newHeaders(play, colour) {
-  const today = new Date();
-  const pad = (n) => String(n).padStart(2, '0');
-  return [
-    ['Event', play ? 'Game against Brix' : 'Analysis with Brix'],
-    ['Site', 'Brix in the browser'],
-    ['Date', `${today.getFullYear()}.${pad(today.getMonth() + 1)}.${pad(today.getDate())}`],
-    ['Round', '-'],
-    ['White', !play ? '?' : colour === 'w' ? 'You' : 'Brix'],
-    ['Black', !play ? '?' : colour === 'b' ? 'You' : 'Brix'],
-    ['Result', '*'],
-  ];
-}
 
 const state = {
   tree: newTree(DEFAULT_POSITION, true, 'w'),
@@ -72,17 +52,9 @@ const review = new ReviewPanel({
   refresh: () => refresh(false),
   stopEngine: () => stopAnalysis(),
   announce,
-  positionCommand: (node) => positionCommand(node),
 });
 
 // ---- the engine ----
-
-function positionCommand(node) {
-  const moves = state.tree.uciMoves(node);
-  const start = state.tree.startFen;
-  const base = start === DEFAULT_POSITION ? 'position startpos' : `position fen ${start}`;
-  return moves.length ? `${base} moves ${moves.join(' ')}` : base;
-}
 
 // Ends whatever the engine searches and forgets its answer; the analysis
 // stays on or off as it was.
@@ -99,13 +71,13 @@ async function stopEngine() {
 
 async function engineMove() {
   const from = state.current;
-  if (!state.engineReady || state.thinking || review.running || state.mode !== 'play' || gameEnd(from) || from.children.length ||
+  if (!state.engineReady || state.thinking || review.running || state.mode !== 'play' || gameEnd(state.tree, from) || from.children.length ||
     new Chess(from.fen).turn() === state.userColour) return;
   const mine = ++state.generation;
   state.thinking = true;
   updateControls();
   setEngineStatus('The engine is thinking…');
-  const best = await state.engine.search(positionCommand(from), 'go ' + $('strength').value, (line) => {
+  const best = await state.engine.search(state.tree.positionCommand(from), 'go ' + $('strength').value, (line) => {
     if (mine === state.generation) info.show(line, from.fen);
   });
   if (mine !== state.generation || best === null) return;
@@ -135,7 +107,7 @@ async function stopAnalysis() {
 async function startAnalysis() {
   state.mode = 'analyse';
   state.analysing = true;
-  if (!state.engineReady || review.running || gameEnd(state.current)) {
+  if (!state.engineReady || review.running || gameEnd(state.tree, state.current)) {
     if (state.engineReady && !review.running) await stopEngine();
     updateControls();
     return;
@@ -148,7 +120,7 @@ async function startAnalysis() {
   info.clear();
   setEngineStatus('Analysing…');
   state.engine.stop();
-  const done = await state.engine.search(positionCommand(node), 'go infinite', (line) => {
+  const done = await state.engine.search(state.tree.positionCommand(node), 'go infinite', (line) => {
     if (mine !== state.generation) return;
     info.show(line, node.fen);
     review.showLive(line, node);
@@ -166,32 +138,16 @@ async function startAnalysis() {
 
 // ---- the game ----
 
-function gameEnd(node) {
-  const chess = new Chess(node.fen);
-  if (chess.isCheckmate()) {
-    const winner = chess.turn() === 'w' ? 'b' : 'w';
-    return {text: `Checkmate: ${side(winner)} wins`, result: winner === 'w' ? '1-0' : '0-1'};
-  }
-  if (chess.isStalemate()) return {text: 'Stalemate: a draw', result: '1/2-1/2'};
-  if (chess.isInsufficientMaterial()) return {text: 'Draw: neither side has the material to mate', result: '1/2-1/2'};
-  // Repetitions count along the path to the node, which chess.js knows only by replaying it.
-  const replay = new Chess(state.tree.startFen);
-  for (const at of state.tree.path(node)) replay.move(at.move.san);
-  if (replay.isThreefoldRepetition()) return {text: 'Draw by threefold repetition', result: '1/2-1/2'};
-  if (chess.isDrawByFiftyMoves()) return {text: 'Draw by the fifty-move rule', result: '1/2-1/2'};
-  return null;
-}
-
 function canMove() {
   const node = state.current;
-  if (gameEnd(node)) return false;
+  if (gameEnd(state.tree, node)) return false;
   if (state.mode === 'analyse') return true;
   return state.engineReady && !state.thinking && !node.children.length && new Chess(node.fen).turn() === state.userColour;
 }
 
 function updateControls() {
   const node = state.current;
-  const end = gameEnd(node);
+  const end = gameEnd(state.tree, node);
   $('stop').disabled = !state.analysing;
   $('analyse').disabled = !state.engineReady || state.analysing || review.running || Boolean(end);
   $('take-back').disabled = state.tree.mainLine().length === 0 || state.mode !== 'play';
@@ -211,11 +167,11 @@ function updateControls() {
 
 async function refresh(animated) {
   const node = state.current;
-  const end = gameEnd(node);
+  const end = gameEnd(state.tree, node);
   // The page's own games get their result from the end of the main line;
   // an imported game's headers are its own and stay as they were.
   if (state.tree.ownHeaders) {
-    const last = gameEnd(state.tree.lineEnd(state.tree.root));
+    const last = gameEnd(state.tree, state.tree.lineEnd(state.tree.root));
     state.tree.setHeader('Result', last ? last.result : '*');
   }
   if (end && node.id !== state.endAnnounced) {
@@ -401,22 +357,6 @@ const keyActions = {
 bindKeys(keyActions, $('shortcuts'));
 
 // ---- start-up ----
-
-function explainIsolation(reason, engineMessage) {
-  const notice = $('isolation-error');
-  notice.hidden = false;
-  notice.innerHTML = `
-    <p><strong>The engine cannot start here: this page is not cross-origin isolated.</strong>
-    The engine thinks on several threads that share memory (<code>SharedArrayBuffer</code>), and a
-    browser gives shared memory only to an isolated page. The host must send these two headers with
-    the page and its files:</p>
-    <p><code>Cross-Origin-Opener-Policy: same-origin</code><br><code>Cross-Origin-Embedder-Policy: require-corp</code></p>
-    <p>Where the host cannot, the page isolates itself through its own service worker, but here
-    <span class="reason"></span>. You can still move the pieces for both sides and copy the game.</p>
-    <p class="engine-message"></p>`;
-  notice.querySelector('.reason').textContent = reason || 'the page is still not isolated';
-  notice.querySelector('.engine-message').textContent = engineMessage ? `The engine said: ${engineMessage}` : '';
-}
 
 async function start() {
   await refresh(false);

@@ -43,7 +43,7 @@ const PANEL = `
   <div id="review-graph" hidden></div>`;
 
 export class ReviewPanel {
-  // app: {state, select(node), refresh(), stopEngine(), announce(text), positionCommand(node)}
+  // app: {state, select(node), refresh(), stopEngine(), announce(text)}
   constructor(app) {
     this.app = app;
     this.review = null; // created with the engine
@@ -87,7 +87,7 @@ export class ReviewPanel {
     this.positions = this.nodes.map((node) => {
       const chess = new Chess(node.fen);
       const over = chess.isCheckmate() ? 'checkmate' : chess.isStalemate() || chess.isInsufficientMaterial() ? 'draw' : null;
-      return {position: this.app.positionCommand(node), turn: chess.turn(), terminal: over};
+      return {position: this.app.state.tree.positionCommand(node), turn: chess.turn(), terminal: over};
     });
     const limit = $('review-limit').value;
     $('review-status').textContent = `Reviewing ${this.nodes.length - 1} moves at ${limit.replace('movetime ', '')}${limit.startsWith('movetime') ? ' ms' : ''} a move…`;

@@ -132,6 +132,13 @@ export class GameTree {
   uciMoves(node) {
     return this.path(node).map((at) => at.move.uci);
   }
+
+  // The engine's position command for `node`.
+  positionCommand(node) {
+    const moves = this.uciMoves(node);
+    const base = this.startFen === DEFAULT_POSITION ? 'position startpos' : `position fen ${this.startFen}`;
+    return moves.length ? `${base} moves ${moves.join(' ')}` : base;
+  }
 }
 
 export {DEFAULT_POSITION};

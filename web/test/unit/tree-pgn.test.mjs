@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {Chess} from 'chess.js';
 import {GameTree} from '../../src/tree.js';
+import {gameEnd, newTree} from '../../src/game.js';
 import {exportPgn, importPgn, readGames, gameTitle, PgnError} from '../../src/pgn.js';
 
 const immortal = readFileSync(new URL('../../../tests/data/immortal-game.pgn', import.meta.url), 'utf8');
@@ -124,4 +125,21 @@ test('moves played from an earlier position become variations, promoted and dele
   assert.equal(shape(tree), 'e4 e5 Nf3 Nc6');
   assert.equal(tree.byId(d6.id), undefined);
   assert.throws(() => tree.delete(tree.root));
+});
+
+test('a game ends by repetition along the line played, not along the main line', () => {
+  const tree = newTree(undefined, true, 'w');
+  let at = tree.root;
+  const shuffle = ['Nf3', 'Nf6', 'Ng1', 'Ng8'];
+  for (const san of ['e4', 'e5']) at = tree.play(at, san);
+  const branch = at;
+  for (const san of [...shuffle, ...shuffle]) at = tree.play(at, san);
+  assert.equal(gameEnd(tree, at).text, 'Draw by threefold repetition');
+  assert.equal(gameEnd(tree, at.parent), null);
+  // The same moves as a variation after the main line went on elsewhere.
+  tree.promote(tree.play(branch, 'Nc3'));
+  assert.equal(tree.isMainLine(at), false);
+  assert.equal(gameEnd(tree, at).result, '1/2-1/2');
+  const mated = ['f3', 'e5', 'g4', 'Qh4#'].reduce((node, san) => tree.play(node, san), tree.root);
+  assert.deepEqual(gameEnd(tree, mated), {text: 'Checkmate: Black wins', result: '0-1'});
 });
