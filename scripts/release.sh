@@ -220,7 +220,7 @@ done
 # worker isolates it.
 [ -d web/node_modules/playwright-core ] || (cd web && npm ci --no-audit --no-fund >/dev/null)
 BRIX_WEB_SITE=$tmp/web-unpacked/$folder BRIX_WEB_SCREENSHOTS=$tmp/web-screenshots \
-  timeout 300 node --test --test-name-pattern='loads|analysis|service worker isolates' web/test/ >"$tmp/web-test.log" 2>&1 ||
+  timeout 300 node --test --test-name-pattern='loads|analysis|service worker isolates' web/test/page.test.mjs >"$tmp/web-test.log" 2>&1 ||
   { cat "$tmp/web-test.log"; fail "the page from $folder.zip failed in Chromium"; }
 grep -E '^# (pass|fail)' "$tmp/web-test.log" | sed 's/^# /   page tests: /'
 grep -qx '# pass 3' "$tmp/web-test.log" || fail "the page's tests did not all run"
