@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The whole pipeline that CI runs (.ci/run), about 40 minutes on two cores:
+# The whole pipeline that CI runs (.ci/run), about 32 minutes on two cores:
 # the quick check (scripts/run-tests.sh), then every other build kind and
 # check. Installs what is missing first; exits non-zero on the first failure.
 set -euo pipefail
