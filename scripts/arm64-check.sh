@@ -19,10 +19,7 @@ root=$PWD
 jobs=$(nproc)
 scripts/install-deps.sh --full
 
-if [ ! -x build/app/brix ] || [ ! -x build/tests/e2e_tests ]; then
-  cmake --preset release >/dev/null
-  cmake --build build -j"$jobs"
-fi
+scripts/linux-build.sh
 echo "-- build: the linux-arm64 preset"
 cmake --preset linux-arm64 >/dev/null
 cmake --build --preset linux-arm64

@@ -13,9 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/install-deps.sh --full
-if [[ ! -x build/app/brix || ! -x build/tests/e2e_tests ]]; then
-  cmake --preset release && cmake --build build -j2
-fi
+scripts/linux-build.sh
 cmake --preset wasm && cmake --build --preset wasm
 engine="node $root/build-wasm/npm/bin/brix.js"
 

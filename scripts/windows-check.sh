@@ -21,10 +21,7 @@ root=$PWD
 jobs=$(nproc)
 scripts/install-deps.sh --full
 
-if [ ! -x build/app/brix ] || [ ! -x build/tests/e2e_tests ]; then
-  cmake --preset release >/dev/null
-  cmake --build build -j"$jobs"
-fi
+scripts/linux-build.sh
 echo "-- build: the windows preset"
 cmake --preset windows >/dev/null
 cmake --build --preset windows

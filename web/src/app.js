@@ -283,7 +283,7 @@ function typedMove(event) {
   }
   $('move-error').textContent = '';
   $('move-input').value = '';
-  playMove(/^[a-h][1-8][a-h][1-8][qrbn]?$/.test(text) ? {from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4]} : text);
+  playMove(text);
 }
 
 async function deleteMove() {

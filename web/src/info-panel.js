@@ -3,22 +3,16 @@
 // principal variation, whose moves are buttons (a click plays the line up
 // to that move into the game as a variation).
 import {Chess} from 'chess.js';
+import {infoScore, scoreText, toWhite} from './winning.js';
 
 const $ = (id) => document.getElementById(id);
-const side = (colour) => (colour === 'w' ? 'White' : 'Black');
 
 // The score from White's side, as boards show it: '+0.35', '−1.20', or
 // 'Mate in 3 for Black'. `turn` is the side to move, whose view the engine
 // gives.
 export function formatScore(info, turn) {
-  const other = turn === 'w' ? 'b' : 'w';
-  if (info.mate !== undefined) {
-    if (info.mate === 0) return `${side(other)} has mated`;
-    return `Mate in ${Math.abs(info.mate)} for ${side(info.mate > 0 ? turn : other)}`;
-  }
-  if (info.cp === undefined) return null;
-  const pawns = (turn === 'w' ? info.cp : -info.cp) / 100;
-  return (pawns > 0 ? '+' : pawns < 0 ? '−' : '') + Math.abs(pawns).toFixed(2);
+  const score = infoScore(info);
+  return score ? scoreText(toWhite(score, turn)) : null;
 }
 
 export function formatCount(n) {

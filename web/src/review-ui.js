@@ -6,16 +6,13 @@
 // the PGN written out show them.
 import {Chess} from 'chess.js';
 import {Review, nextMistake} from './review.js';
-import {JUDGEMENTS, scoreText, toWhite} from './winning.js';
+import {JUDGEMENTS, infoScore, scoreText, toWhite} from './winning.js';
 import {evalComment} from './annotate.js';
 import {EvalBar} from './eval-bar.js';
 import {EvalGraph} from './graph.js';
 
 const $ = (id) => document.getElementById(id);
 const REVIEW_NAGS = new Set(Object.values(JUDGEMENTS).map((j) => j.nag));
-
-// An info line's score as winning.js takes it, from the side to move's view.
-const scoreOf = (info) => (info.mate !== undefined ? {mate: info.mate} : info.cp !== undefined ? {cp: info.cp} : null);
 
 const PANEL = `
   <div class="buttons">
@@ -69,11 +66,11 @@ export class ReviewPanel {
     const onAbort = () => engine.stop();
     signal.addEventListener('abort', onAbort);
     return engine.search(position, `go ${limit}`, (info) => {
-      if (scoreOf(info)) last = info;
+      if (infoScore(info)) last = info;
     }).then((bestmove) => {
       signal.removeEventListener('abort', onAbort);
       if (bestmove === null) throw new Error('the search was replaced');
-      return {score: scoreOf(last), pv: last.pv || [], bestmove, depth: last.depth};
+      return {score: infoScore(last), pv: last.pv || [], bestmove, depth: last.depth};
     });
   }
 
@@ -202,7 +199,7 @@ export class ReviewPanel {
 
   // The running analysis's score, on the bar.
   showLive(info, node) {
-    const score = scoreOf(info);
+    const score = infoScore(info);
     if (score) this.bar.update(toWhite(score, node.fen.split(' ')[1]));
   }
 

@@ -32,6 +32,11 @@ const THRESHOLDS = [
 
 const other = (colour) => (colour === 'w' ? 'b' : 'w');
 
+// An engine info line's score ({cp} or {mate}, the side to move's view), or
+// null when the line has none.
+export const infoScore = (info) =>
+  info.mate !== undefined ? {mate: info.mate} : info.cp !== undefined ? {cp: info.cp} : null;
+
 export function toWhite(score, turn) {
   if (!score) return null;
   const sign = turn === 'w' ? 1 : -1;
