@@ -205,7 +205,6 @@ folder=brix-$version-web
 mkdir "$tmp/web"
 cp -r "$src/build-wasm/web" "$tmp/web/$folder"
 cp "$src/doc/web-site-README.md" "$tmp/web/$folder/README.md"
-cp "$src/COPYING" "$tmp/web/$folder/"
 web_zip=$dist/$folder.zip
 zip_dir "$web_zip" "$tmp/web" "$folder"
 made "$web_zip"
