@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs first on the page. Registers the page's service worker (which adds the
 // isolation headers when the host does not send them, and keeps the site for
-// offline use) and, when the page is not yet isolated, reloads it once under
-// that worker. window.brixIsolation resolves to {isolated, reason}; while the
-// page is about to reload it never resolves.
+// offline use), asks it to keep the whole site, and, when the page is not yet
+// isolated, reloads it once under that worker. window.brixIsolation resolves
+// to {isolated, reason}; while the page is about to reload it never resolves.
 'use strict';
 
 window.brixIsolation = new Promise((resolve) => {
@@ -20,6 +20,8 @@ window.brixIsolation = new Promise((resolve) => {
   }
   navigator.serviceWorker.register('sw.js').then(
     () => {
+      // Once the worker runs, it fetches whatever of the site it has not kept yet.
+      navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage('keep-site'));
       if (window.crossOriginIsolated) {
         done('');
         return;
