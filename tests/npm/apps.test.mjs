@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The apps that Vite, webpack and esbuild built from the npm package
+// (tests/npm/*/dist, made by scripts/npm-check.sh), in headless Chromium:
+// served with the isolation headers, the engine answers `go depth 4` with a
+// legal move and the documented interface behaves; served without them, the
+// page shows the package's error.
+//   node --test tests/npm/apps.test.mjs
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {createRequire} from 'node:module';
+import {join} from 'node:path';
+import {kiwipete, launchBrowser, repo} from '../../web/test/browser.mjs';
+import {serve} from '../../web/server.mjs';
+
+const {Chess} = createRequire(join(repo, 'web/package.json'))('chess.js');
+const apps = ['vite', 'webpack', 'esbuild'];
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser?.close());
+
+async function openApp(app, isolation) {
+  const {server, url} = await serve({root: join(repo, 'tests/npm', app, 'dist'), isolation});
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('response', (response) => response.status() >= 400 && errors.push(`${response.status()} ${response.url()}`));
+  await page.goto(url);
+  const status = page.locator('#status');
+  await page.waitForFunction(() => document.getElementById('status').textContent !== 'Starting the engine', null, {timeout: 30000});
+  return {page, errors, status: await status.textContent(), close: async () => {
+    await context.close();
+    server.close();
+  }};
+}
+
+for (const app of apps) {
+  test(`${app}: the built app plays a legal move, isolated`, async () => {
+    const {page, errors, status, close} = await openApp(app, true);
+    try {
+      assert.equal(status, 'Engine ready', errors.join('\n'));
+      const result = await page.evaluate(async (fen) => {
+        const engine = await window.engine;
+        const lines = [];
+        const removed = [];
+        const gone = (line) => removed.push(line);
+        engine.addMessageListener(gone);
+        engine.removeMessageListener(gone);
+        const best = new Promise((resolve) => engine.addMessageListener((line) => {
+          lines.push(line);
+          if (line.startsWith('bestmove')) resolve();
+        }));
+        engine.postMessage('uci');
+        engine.postMessage(`position fen ${fen}`);
+        engine.postMessage('go depth 4');
+        await best;
+        engine.terminate();
+        return {lines, removed};
+      }, kiwipete);
+      assert.deepEqual(result.removed, [], 'a removed listener still got lines');
+      assert.ok(result.lines.includes('uciok'), result.lines.join('\n'));
+      const depths = result.lines.filter((line) => line.startsWith('info depth')).map((line) => Number(line.split(' ')[2]));
+      assert.equal(Math.max(...depths), 4, result.lines.join('\n'));
+      const move = result.lines.at(-1).split(' ')[1];
+      const board = new Chess(kiwipete);
+      assert.ok(board.moves({verbose: true}).some((legal) => legal.lan === move), `bestmove ${move} is not legal in ${kiwipete}`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  test(`${app}: the built app shows the error, not isolated`, async () => {
+    const {status, close} = await openApp(app, false);
+    try {
+      assert.match(status, /^Brix needs SharedArrayBuffer for its threads: the page must be cross-origin isolated, served with the headers Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp$/);
+    } finally {
+      await close();
+    }
+  });
+}
