@@ -8,6 +8,8 @@
 #                           headers and opened in Chromium
 #                           (tests/npm/apps.test.mjs): a legal bestmove for
 #                           `go depth 4`, or the package's clear error
+#   script                  the same for a page without a bundler, its
+#                           <script src="brix.js"> beside the package's files
 #   node                    an ES module script and a CommonJS one each get a
 #                           bestmove; tsc --noEmit on TypeScript that makes
 #                           every documented call, as `import` and `require`
@@ -44,6 +46,9 @@ for app in vite webpack esbuild; do
 done
 
 install node
+# Without a bundler: a page's <script src="brix.js">, the files beside it.
+rm -rf tests/npm/script/dist && mkdir tests/npm/script/dist
+cp tests/npm/script/index.html tests/npm/node/node_modules/brix/brix.{js,wasm,worker.js} tests/npm/script/dist/
 for script in esm.mjs cjs.cjs; do
   line=$(cd tests/npm/node && timeout 60 node "$script")
   echo "-- node $script: $line"

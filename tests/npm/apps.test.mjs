@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The apps that Vite, webpack and esbuild built from the npm package
-// (tests/npm/*/dist, made by scripts/npm-check.sh), in headless Chromium:
+// The apps that Vite, webpack and esbuild built from the npm package, and a
+// page that loads its brix.js with a script element (tests/npm/*/dist, made
+// by scripts/npm-check.sh), in headless Chromium:
 // served with the isolation headers, the engine answers `go depth 4` with a
 // legal move and the documented interface behaves; served without them, the
 // page shows the package's error.
@@ -13,7 +14,7 @@ import {kiwipete, launchBrowser, repo} from '../../web/test/browser.mjs';
 import {serve} from '../../web/server.mjs';
 
 const {Chess} = createRequire(join(repo, 'web/package.json'))('chess.js');
-const apps = ['vite', 'webpack', 'esbuild'];
+const apps = ['vite', 'webpack', 'esbuild', 'script'];
 let browser;
 before(async () => {
   browser = await launchBrowser();
@@ -38,7 +39,7 @@ async function openApp(app, isolation) {
 }
 
 for (const app of apps) {
-  test(`${app}: the built app plays a legal move, isolated`, async () => {
+  test(`${app}: the app plays a legal move, isolated`, async () => {
     const {page, errors, status, close} = await openApp(app, true);
     try {
       assert.equal(status, 'Engine ready', errors.join('\n'));
@@ -73,7 +74,7 @@ for (const app of apps) {
     }
   });
 
-  test(`${app}: the built app shows the error, not isolated`, async () => {
+  test(`${app}: the app shows the error, not isolated`, async () => {
     const {status, close} = await openApp(app, false);
     try {
       assert.match(status, /^Brix needs SharedArrayBuffer for its threads: the page must be cross-origin isolated, served with the headers Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp$/);
