@@ -7,8 +7,9 @@
 'use strict';
 
 let engine = null;
+let files = null;
 
-async function start(files) {
+async function start() {
   let threadWorker = files.worker;
   // A bundler may inline a small file as a data: URL; a worker started from
   // one has no origin of its own and cannot load the glue, one started from
@@ -25,12 +26,38 @@ async function start(files) {
   postMessage({type: 'ready'});
 }
 
-let started = false;
+// The start failed: a file that cannot be had is named (the glue's own
+// error would not say which), otherwise the error is passed on.
+let failed = false;
+async function fail(error) {
+  if (failed) return;
+  failed = true;
+  let message = String((error && error.message) || error);
+  for (const url of [files.script, files.worker, files.wasm]) {
+    if (/^data:/.test(url)) continue;
+    const response = await fetch(url, {method: 'HEAD'}).catch(() => null);
+    if (!response || !response.ok) {
+      message = `Brix: ${url} could not be loaded${response ? ` (HTTP ${response.status})` : ''}`;
+      break;
+    }
+  }
+  postMessage({type: 'error', message});
+}
+
+// Until the engine has started, an error that escapes the glue ends the
+// start: the glue throws a thread's worker's error event when that worker
+// cannot be loaded.
+self.onerror = (message, source, line, column, error) => {
+  if (engine) return false;
+  fail(error && error.target && error.target !== self ? 'Brix: a thread\'s worker failed' : message);
+  return true;
+};
+
 self.onmessage = (event) => {
   if (engine) {
     engine.postMessage(event.data);
-  } else if (!started) {
-    started = true;
-    start(event.data).catch((error) => postMessage({type: 'error', message: String((error && error.message) || error)}));
+  } else if (!files) {
+    files = event.data;
+    start().catch(fail);
   }
 };

@@ -35,16 +35,20 @@ export default function Brix() {
       if (message.type === 'line') {
         listeners.slice().forEach((listener) => listener(message.line));
       } else if (message.type === 'ready') {
+        started = true;
         resolve(engine);
       } else if (message.type === 'error') {
         worker.terminate();
         reject(new Error(message.message));
       }
     };
+    // Once the engine runs, its errors go to the console as any worker's do.
+    let started = false;
     worker.onerror = (event) => {
+      if (started) return;
       event.preventDefault();
       worker.terminate();
-      reject(new Error(`Brix: the engine's worker failed: ${event.message || 'brix.host-worker.js could not be loaded'}`));
+      reject(new Error(event.message ? `Brix: the engine's worker failed: ${event.message}` : 'Brix: brix.host-worker.js could not be loaded'));
     };
     worker.postMessage({
       script: new URL('./brix.js', import.meta.url).href,

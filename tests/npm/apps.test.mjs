@@ -8,7 +8,9 @@
 //   node --test tests/npm/apps.test.mjs
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
+import {cpSync, mkdtempSync, rmSync} from 'node:fs';
 import {createRequire} from 'node:module';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {kiwipete, launchBrowser, repo} from '../../web/test/browser.mjs';
 import {serve} from '../../web/server.mjs';
@@ -21,8 +23,8 @@ before(async () => {
 });
 after(() => browser?.close());
 
-async function openApp(app, isolation) {
-  const {server, url} = await serve({root: join(repo, 'tests/npm', app, 'dist'), isolation});
+async function openApp(app, isolation, root = join(repo, 'tests/npm', app, 'dist')) {
+  const {server, url} = await serve({root, isolation});
   const context = await browser.newContext();
   const page = await context.newPage();
   const errors = [];
@@ -83,3 +85,20 @@ for (const app of apps) {
     }
   });
 }
+
+// The files esbuild leaves to a copy: each one missing is named, not waited for.
+test('esbuild: a file left out is named in the error', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'brix-app-'));
+  try {
+    for (const file of ['brix.host-worker.js', 'brix.js', 'brix.worker.js', 'brix.wasm']) {
+      const root = join(folder, file);
+      cpSync(join(repo, 'tests/npm/esbuild/dist'), root, {recursive: true});
+      rmSync(join(root, file));
+      const {status, close} = await openApp('esbuild', true, root);
+      await close();
+      assert.match(status, new RegExp(`^Brix: \\S*\\b${file.replace(/\./g, '\\.')} could not be loaded`), file);
+    }
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+});
