@@ -7,7 +7,8 @@
 #                           app is served with and without the isolation
 #                           headers and opened in Chromium
 #                           (tests/npm/apps.test.mjs): a legal bestmove for
-#                           `go depth 4`, or the package's clear error
+#                           `go depth 4`, or the package's clear error; and
+#                           the Vite app under Vite's dev server
 #   script                  the same for a page without a bundler, its
 #                           <script src="brix.js"> beside the package's files
 #   node                    an ES module script and a CommonJS one each get a
