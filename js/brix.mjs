@@ -15,6 +15,7 @@ export default function Brix() {
   return new Promise((resolve, reject) => {
     const worker = new Worker(new URL('./brix.host-worker.js', import.meta.url));
     const listeners = [];
+    let started = false;
     const engine = {
       addMessageListener(listener) {
         listeners.push(listener);
@@ -43,7 +44,6 @@ export default function Brix() {
       }
     };
     // Once the engine runs, its errors go to the console as any worker's do.
-    let started = false;
     worker.onerror = (event) => {
       if (started) return;
       event.preventDefault();
