@@ -33,7 +33,7 @@ scripts/windows-check.sh
 stage "ARM64: the static engine cross-built, checked under qemu-aarch64"
 scripts/arm64-check.sh
 
-stage "WebAssembly: the Node UCI program, the interface, the npm package, the portable build"
+stage "WebAssembly: the Node UCI program, the interface, the npm package (bundlers, Node, TypeScript), the portable build"
 scripts/wasm-check.sh
 
 stage "The page in headless Chromium"

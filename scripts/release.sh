@@ -13,9 +13,10 @@
 #   brix-VERSION-web.zip             the page's static site (wasm)
 # The engines are checked natively (x86-64, also in an empty chroot: no C
 # library at all), under qemu-aarch64 (ARM64) and under Wine (Windows); the
-# npm package is installed into an empty folder and run under Node; the site
-# is served and played in headless Chromium; the amd64 package is installed
-# with apt-get (scripts/package-check.sh). Needs root (chroot, apt-get).
+# npm package is installed into an empty folder and run under Node, and built
+# into apps by three bundlers (scripts/npm-check.sh); the site is served and
+# played in headless Chromium; the amd64 package is installed with apt-get
+# (scripts/package-check.sh). Needs root (chroot, apt-get).
 #
 # Every archive is byte-reproducible: timestamps are the commit's
 # (SOURCE_DATE_EPOCH), entries sorted, owners and build paths left out.
@@ -200,6 +201,11 @@ made "$npm_tgz"
 mkdir "$tmp/npm"
 (cd "$tmp/npm" && npm init -y >/dev/null && npm install --silent --no-audit --no-fund "$npm_tgz")
 session node "$tmp/npm/node_modules/brix/bin/brix.js"
+# Its entry for pages, in apps that Vite, webpack and esbuild build, played in
+# Chromium; and from Node's ES modules, CommonJS and TypeScript.
+scripts/npm-check.sh "$npm_tgz" >"$tmp/npm-check.log" 2>&1 ||
+  { cat "$tmp/npm-check.log"; fail "the npm package failed in the bundlers' apps or under Node"; }
+grep -E '^(-- |npm-check)' "$tmp/npm-check.log" | sed 's/^/   /'
 
 folder=brix-$version-web
 mkdir "$tmp/web"

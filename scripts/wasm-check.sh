@@ -5,9 +5,12 @@
 # comparison in full mode and a one-minute soak against the Node UCI program,
 # the Node test of the JavaScript interface, then packs the npm package,
 # installs the tarball into an empty folder and runs its bin through a UCI
-# session. Last, the wasm-portable preset, the engine without the build's
-# two tricks on library internals (the exceptions' landing-pad glue, the
-# map's libc++ fast path): the end-to-end suite and the same output.
+# session, and builds apps with that tarball under Vite, webpack and esbuild,
+# plays them in Chromium, and runs it from Node's two module kinds and under
+# TypeScript (scripts/npm-check.sh). Last, the wasm-portable preset, the
+# engine without the build's two tricks on library internals (the
+# exceptions' landing-pad glue, the map's libc++ fast path): the end-to-end
+# suite and the same output.
 #   scripts/wasm-check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +48,9 @@ cat "$tmp/session.txt"
 grep -Eq '^bestmove [a-h][1-8][a-h][1-8]' "$tmp/session.txt"
 uci_ask quit
 uci_end
+
+echo "== the package in bundlers' apps, Node's two module kinds, TypeScript"
+scripts/npm-check.sh "$tmp"/brix-*.tgz
 
 echo "== the portable paths: JavaScript-based exceptions, the map through its interface"
 cmake --preset wasm-portable >/dev/null && cmake --build build-wasm-portable -j2 --target brix

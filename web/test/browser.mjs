@@ -23,19 +23,24 @@ export const kiwipete = readFileSync(join(repo, 'tests/data/perft-suite.txt'), '
 let browser;
 export const servers = {};
 
+// Headless Chromium. playwright gives each launch a new, empty profile; the
+// flags turn off the browser's own network traffic, which would otherwise
+// keep retrying.
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.BRIX_CHROMIUM || '/usr/bin/chromium',
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
 // Each test file that drives the page calls this once.
 export function useBrowser() {
   before(async () => {
     mkdirSync(shots, {recursive: true});
     servers.isolated = await serve({root: site});
     servers.plain = await serve({root: site, isolation: false});
-    // playwright gives each launch a new, empty profile; the flags turn off the
-    // browser's own network traffic, which would otherwise keep retrying.
-    browser = await chromium.launch({
-      executablePath: process.env.BRIX_CHROMIUM || '/usr/bin/chromium',
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    browser = await launchBrowser();
   });
 
   after(async () => {
