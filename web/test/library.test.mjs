@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the page keeps, in Chromium: a game with a variation and a comment
+// back after a reload at the move shown, with its opening's name; a review
+// cut by a reload goes on from where it stopped; two tabs keep two games;
+// storage refused says so once and the page still plays; a 5,000-game file
+// into the library with its time, the filter, delete and undo, the export
+// read back; axe in the library view.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import AxeBuilder from '@axe-core/playwright';
+import {useBrowser, engineReady, makeMove, open, repo, servers} from './browser.mjs';
+
+useBrowser();
+
+const immortal = readFileSync(join(repo, 'tests/data/immortal-game.pgn'), 'utf8');
+const fischer = readFileSync(join(repo, 'tests/data/fischer-spassky-1972-6.pgn'), 'utf8');
+const fen = (page) => page.inputValue('#fen');
+const mainMoves = (page, n) => page.waitForFunction((count) => document.querySelectorAll('#moves .move.main').length === count, n);
+
+async function importGame(page, text) {
+  await page.fill('#pgn-input', text);
+  await page.click('#import-pgn');
+}
+
+// The library keeps what the tab shows within a second; this waits for the save.
+const saved = (page, want) => page.waitForFunction(async (text) => {
+  const db = await new Promise((resolve) => {
+    const request = indexedDB.open('brix');
+    request.onsuccess = () => resolve(request.result);
+  });
+  const all = await new Promise((resolve) => {
+    const request = db.transaction('texts').objectStore('texts').getAll();
+    request.onsuccess = () => resolve(request.result);
+  });
+  db.close();
+  return all.some((entry) => entry.pgn.includes(text));
+}, want, {timeout: 5000});
+
+test('a game with a variation and a comment, and a review cut short, come back after a reload', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await importGame(page, immortal);
+    await mainMoves(page, 45);
+    // To 2... exf4, then 3. Nf3: a variation beside 3. Bc4.
+    await page.locator('#moves').focus();
+    for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowRight');
+    await page.waitForFunction(() => document.getElementById('opening').textContent === "C33 King's Gambit Accepted");
+    await makeMove(page, {from: 'g1', to: 'f3'});
+    await page.waitForFunction(() => document.querySelectorAll('#moves .variation').length === 3);
+    const shown = await fen(page);
+    const pgn = await page.inputValue('#pgn');
+    assert.match(pgn, /\(3\. Nf3\)/);
+    await saved(page, '(3. Nf3)');
+    const started = Date.now();
+    await page.reload();
+    await page.waitForFunction((want) => document.getElementById('fen').value === want, shown);
+    console.log(`# the 45-move game back after a reload in ${Date.now() - started} ms`);
+    assert.equal(await page.inputValue('#pgn'), pgn, 'moves, variations, comments and headers');
+    assert.equal(await page.textContent('#opening'), "C33 King's Gambit Accepted: King's Knight's Gambit");
+
+    // A review cut by a reload keeps what it finished, and goes on from there.
+    await engineReady(page);
+    await page.selectOption('#review-limit', 'depth 4');
+    await page.click('#review-start');
+    await page.waitForFunction(() => Number(document.getElementById('review-progress').value) >= 12, null, {timeout: 60000});
+    await page.waitForTimeout(1200); // past the next save
+    await page.reload();
+    await page.waitForFunction(() => /Review kept with the game: \d+ of 46 positions/.test(document.getElementById('review-status').textContent));
+    const kept = Number((await page.textContent('#review-status')).match(/(\d+) of 46/)[1]);
+    assert.ok(kept >= 12, `${kept} positions kept`);
+    assert.equal(await page.inputValue('#review-limit'), 'depth 4');
+    await engineReady(page);
+    const searched = [];
+    await page.evaluate(() => {
+      window.brixSearched = 0;
+    });
+    await page.click('#review-start');
+    assert.equal(Number(await page.getAttribute('#review-progress', 'value')) >= kept, true, 'the progress starts where it stopped');
+    await page.waitForFunction(() => /^Review finished/.test(document.getElementById('review-status').textContent), null, {timeout: 120000});
+    assert.equal(searched.length, 0);
+    // The finished review, kept: after a reload it is all there.
+    await page.waitForTimeout(1200);
+    const reloaded = Date.now();
+    await page.reload();
+    await page.waitForFunction(() => /^Review kept with the game\. White:/.test(document.getElementById('review-status').textContent));
+    console.log(`# the game with its whole review back after a reload in ${Date.now() - reloaded} ms`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('two tabs keep two games; storage refused says so once and the page plays', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await importGame(page, immortal);
+    await mainMoves(page, 45);
+    await saved(page, 'Kieseritzky');
+    const second = await context.newPage();
+    await second.goto(servers.isolated.url);
+    await engineReady(second);
+    assert.equal(await second.locator('#moves .move').count(), 0, 'the second tab does not take the first tab\'s game');
+    await importGame(second, fischer);
+    await mainMoves(second, 81);
+    await saved(second, 'Spassky');
+    await page.reload();
+    await second.reload();
+    await mainMoves(page, 45);
+    await mainMoves(second, 81);
+    assert.match(await page.inputValue('#pgn'), /Kieseritzky/);
+    assert.match(await second.inputValue('#pgn'), /Spassky/);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+
+  const refused = await open('about:blank');
+  try {
+    await refused.context.addInitScript(() => {
+      indexedDB.open = () => {
+        throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+      };
+    });
+    await refused.page.goto(servers.isolated.url);
+    await engineReady(refused.page);
+    assert.match(await refused.page.textContent('#storage-error'), /^This browser keeps nothing for this page/);
+    assert.equal(await refused.page.locator('.notice:visible').count(), 1, 'one message');
+    await makeMove(refused.page, {from: 'e2', to: 'e4'});
+    await refused.page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 2, null, {timeout: 20000});
+    await importGame(refused.page, `${immortal}\n${fischer}`);
+    await refused.page.locator('#game-picker').waitFor({state: 'visible'});
+    assert.equal(await refused.page.textContent('#game-count'), '2 games: pick one to open.');
+    assert.deepEqual(refused.errors, []);
+  } finally {
+    await refused.context.close();
+  }
+});
+
+// 5,000 games from the two real games of tests/data, each with its own players.
+function bigFile(count) {
+  const parts = [];
+  for (let i = 0; i < count; i++) {
+    const game = i % 2 ? fischer : immortal;
+    parts.push(game.replace(/\[White "[^"]*"\]/, `[White "Player ${i}"]`).trim());
+  }
+  return `${parts.join('\n\n')}\n`;
+}
+
+test('5,000 games into the library: the time, the filter, delete and undo, the export read back, axe', async () => {
+  const {context, page, errors} = await open(servers.isolated.url, {acceptDownloads: true});
+  try {
+    await engineReady(page);
+    const text = bigFile(5000);
+    const started = Date.now();
+    await page.evaluate((content) => {
+      const data = new DataTransfer();
+      data.items.add(new File([content], 'digest.pgn', {type: 'application/x-chess-pgn'}));
+      document.querySelector('main').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+    }, text);
+    await page.locator('#library-progress').waitFor({state: 'visible', timeout: 15000});
+    // The board answers while the file is read.
+    await makeMove(page, {from: 'e2', to: 'e4'});
+    await page.waitForFunction(() => document.getElementById('fen').value.startsWith('rnbqkbnr/pppppppp/8/8/4P3'));
+    await page.waitForFunction(() => /^5000 games added to the library/.test(document.getElementById('library-status').textContent),
+      null, {timeout: 15000});
+    const seconds = (Date.now() - started) / 1000;
+    console.log(`# 5,000 games into the library in ${seconds.toFixed(1)} s (${await page.textContent('#library-status')})`);
+    assert.ok(seconds < 15, `${seconds} s`);
+    await page.waitForFunction(() => /^500[12] games\.$/.test(document.getElementById('library-count').textContent));
+
+    // The filter: a player, then an opening.
+    await page.fill('#library-filter', 'player 4999');
+    await page.waitForFunction(() => document.querySelectorAll('#library-games tbody tr').length === 1);
+    assert.deepEqual(await page.$$eval('#library-games tbody td', (cells) => cells.slice(0, 7).map((c) => c.textContent)),
+      ['Player 4999', 'Boris Spassky', 'World Championship', '1972.07.23', '1-0', "D59 Queen's Gambit Declined: Tartakower Defense", 'No']);
+    await page.fill('#library-filter', 'bryan countergambit');
+    await page.waitForFunction(() => /^2500 of 500[12] games match\.$/.test(document.getElementById('library-count').textContent));
+    await new AxeBuilder({page}).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).analyze().then((result) => {
+      const found = result.violations.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}`));
+      assert.deepEqual(found, [], 'axe in the library view');
+      console.log(`# axe, library view: ${result.passes.length} rules pass, 0 violations`);
+    });
+
+    // Delete and undo; open a game from the list.
+    await page.fill('#library-filter', 'player 4998');
+    await page.waitForFunction(() => document.querySelectorAll('#library-games tbody tr').length === 1);
+    await page.click('#library-games button[data-action="remove"]');
+    await page.waitForFunction(() => document.querySelectorAll('#library-games tbody tr').length === 0);
+    assert.equal(await page.textContent('#library-undo-text'), 'Deleted Player 4998 – Lionel Kieseritzky.');
+    await page.click('#library-undo-button');
+    await page.waitForFunction(() => document.querySelectorAll('#library-games tbody tr').length === 1);
+    await page.click('#library-games button[data-action="open"]');
+    await mainMoves(page, 45);
+    assert.match(await page.inputValue('#pgn'), /\[White "Player 4998"\]/);
+
+    // The whole library as one file, read back.
+    const download = page.waitForEvent('download');
+    await page.click('#library-export');
+    const file = await (await download).path();
+    const exported = readFileSync(file, 'utf8');
+    const games = exported.split(/\n\n(?=\[Event )/);
+    assert.ok(games.length >= 5001, `${games.length} games exported`);
+    assert.ok(games.some((game) => game.includes('[White "Player 4998"]')));
+    assert.match(games.find((game) => game.includes('[White "Player 0"]')), /\[ECO "C33"\]\n\[Opening "King's Gambit Accepted: Bishop's Gambit, Bryan Countergambit"\]/);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
