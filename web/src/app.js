@@ -414,6 +414,7 @@ bindPgnPanel({onTree: (tree, id) => loadTree(tree, 'analyse', id, 1), pgnText: (
 
 // A kept game back on the board, at the move it showed, with its review.
 async function restoreGame({id, game, text}) {
+  const start = performance.now();
   let tree;
   try {
     tree = importPgn(text.pgn);
@@ -429,6 +430,7 @@ async function restoreGame({id, game, text}) {
   await loadTree(tree, view.mode === 'play' ? 'play' : 'analyse', id, game.rev, node);
   review.load(text.review);
   await refresh(false);
+  performance.measure('brix-restore', {start}); // for the tests' figures
   return true;
 }
 
@@ -468,7 +470,7 @@ bindKeys(keyActions, $('shortcuts'));
 
 async function start() {
   const kept = await keeper.restore().catch(() => null);
-  if (kept) await restoreGame(kept);
+  if (kept && !(await restoreGame(kept))) keeper.use(null);
   await library.load().catch(() => {});
   await refresh(false);
   const isolation = await window.brixIsolation;

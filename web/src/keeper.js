@@ -64,7 +64,6 @@ export class Keeper {
         }
         continue;
       }
-      this.use(id, game.rev);
       return {id, game, text};
     }
     return null;
@@ -86,12 +85,13 @@ export class Keeper {
     else sessionStorage.setItem(TAB_KEY, String(id));
   }
 
-  // The game changed: snapshot() gives {record, text} when the save runs.
+  // The game changed: snapshot() gives {record, text} when the save runs,
+  // DELAY after the first change not yet saved (changes that follow it
+  // closely, a review's results one after another, go in the same save).
   changed(snapshot) {
     if (!this.store) return;
     this.snapshot = snapshot;
-    clearTimeout(this.timer);
-    this.timer = setTimeout(() => this.flush(), DELAY);
+    this.timer ??= setTimeout(() => this.flush(), DELAY);
   }
 
   // Saves the pending change now; resolves when it is saved.
@@ -106,10 +106,12 @@ export class Keeper {
 
   async save(taken) {
     if (!taken) return;
+    const start = performance.now();
     try {
       const {id, rev, forked} = await this.store.save(this.id, this.rev, taken.record, taken.text);
       this.remember(id, rev);
       localStorage.setItem(LAST_KEY, String(id));
+      performance.measure('brix-save', {start}); // how long saves take, for the tests' figures
       if (forked) this.onForked();
       this.onSaved(id);
     } catch (error) {

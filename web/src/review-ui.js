@@ -146,8 +146,6 @@ export class ReviewPanel {
     const report = this.review.report(this.positions);
     if (!report.done) return;
     this.take(report);
-    $('review-progress').max = report.total;
-    $('review-progress').value = report.done;
     $('review-status').textContent = report.complete ? `Review kept with the game. ${this.summary(report)}`
       : `Review kept with the game: ${report.done} of ${report.total} positions; review the game to go on.`;
   }

@@ -9,6 +9,7 @@ import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
+import {Chess} from 'chess.js';
 import AxeBuilder from '@axe-core/playwright';
 import {useBrowser, engineReady, makeMove, open, repo, servers} from './browser.mjs';
 
@@ -24,21 +25,33 @@ async function importGame(page, text) {
   await page.click('#import-pgn');
 }
 
-// The library keeps what the tab shows within a second; this waits for the save.
-const saved = (page, want) => page.waitForFunction(async (text) => {
-  const db = await new Promise((resolve) => {
+// The kept games' texts, as the page's database holds them.
+const kept = (page) => page.evaluate(async () => {
+  const db = await new Promise((resolve, reject) => {
     const request = indexedDB.open('brix');
     request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
   });
   const all = await new Promise((resolve) => {
     const request = db.transaction('texts').objectStore('texts').getAll();
     request.onsuccess = () => resolve(request.result);
   });
   db.close();
-  return all.some((entry) => entry.pgn.includes(text));
-}, want, {timeout: 5000});
+  return all;
+});
 
-test('a game with a variation and a comment, and a review cut short, come back after a reload', async () => {
+// Waits until a kept text passes `check` (a function of the text).
+async function saved(page, check, timeout = 5000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const found = (await kept(page)).find((text) => check(text));
+    if (found) return found;
+    assert.ok(Date.now() < until, `nothing kept passes ${check}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+test('a game with a variation and a comment comes back after a reload at the move shown', async () => {
   const {context, page, errors} = await open(servers.isolated.url);
   try {
     await engineReady(page);
@@ -53,40 +66,104 @@ test('a game with a variation and a comment, and a review cut short, come back a
     const shown = await fen(page);
     const pgn = await page.inputValue('#pgn');
     assert.match(pgn, /\(3\. Nf3\)/);
-    await saved(page, '(3. Nf3)');
+    await saved(page, (text) => text.pgn.includes('(3. Nf3)'));
     const started = Date.now();
     await page.reload();
-    await page.waitForFunction((want) => document.getElementById('fen').value === want, shown);
+    await page.waitForFunction((want) => document.getElementById('fen').value === want, shown, {timeout: 5000});
     console.log(`# the 45-move game back after a reload in ${Date.now() - started} ms`);
     assert.equal(await page.inputValue('#pgn'), pgn, 'moves, variations, comments and headers');
-    assert.equal(await page.textContent('#opening'), "C33 King's Gambit Accepted: King's Knight's Gambit");
+    await page.waitForFunction(() => document.getElementById('opening').textContent === "C34 King's Gambit Accepted: King's Knight's Gambit");
 
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a review cut short by a reload goes on from where it stopped', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await importGame(page, immortal);
+    await mainMoves(page, 45);
     // A review cut by a reload keeps what it finished, and goes on from there.
     await engineReady(page);
     await page.selectOption('#review-limit', 'depth 4');
     await page.click('#review-start');
     await page.waitForFunction(() => Number(document.getElementById('review-progress').value) >= 12, null, {timeout: 60000});
-    await page.waitForTimeout(1200); // past the next save
+    const before = (await saved(page, (text) => text.review?.results.length >= 12)).review.results.length;
     await page.reload();
     await page.waitForFunction(() => /Review kept with the game: \d+ of 46 positions/.test(document.getElementById('review-status').textContent));
-    const kept = Number((await page.textContent('#review-status')).match(/(\d+) of 46/)[1]);
-    assert.ok(kept >= 12, `${kept} positions kept`);
+    const known = Number((await page.textContent('#review-status')).match(/(\d+) of 46/)[1]);
+    assert.ok(known >= before + 1, `${known} positions known (${before} searched, and the mate)`);
     assert.equal(await page.inputValue('#review-limit'), 'depth 4');
     await engineReady(page);
-    const searched = [];
-    await page.evaluate(() => {
-      window.brixSearched = 0;
-    });
+    assert.equal(await page.getAttribute('#review-progress', 'value'), '0');
     await page.click('#review-start');
-    assert.equal(Number(await page.getAttribute('#review-progress', 'value')) >= kept, true, 'the progress starts where it stopped');
+    // The run counts what it knows before it searches: it starts where the last stopped.
+    assert.ok(Number(await page.getAttribute('#review-progress', 'value')) >= known, 'the progress starts where it stopped');
     await page.waitForFunction(() => /^Review finished/.test(document.getElementById('review-status').textContent), null, {timeout: 120000});
-    assert.equal(searched.length, 0);
     // The finished review, kept: after a reload it is all there.
-    await page.waitForTimeout(1200);
+    await saved(page, (text) => text.review?.results.length === 45);
     const reloaded = Date.now();
     await page.reload();
     await page.waitForFunction(() => /^Review kept with the game\. White:/.test(document.getElementById('review-status').textContent));
     console.log(`# the game with its whole review back after a reload in ${Date.now() - reloaded} ms`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// A 100-move game (knights to and fro) with a review of every position.
+function longGame() {
+  const chess = new Chess();
+  const cycle = ['Nf3', 'Nf6', 'Ng1', 'Ng8'];
+  const positions = ['position startpos'];
+  const uci = [];
+  for (let ply = 0; ply < 200; ply++) {
+    const move = chess.move(cycle[ply % 4]);
+    uci.push(move.from + move.to);
+    positions.push(`position startpos moves ${uci.join(' ')}`);
+  }
+  const results = positions.map((position, i) => [position,
+    {score: {cp: 20 - (i % 7)}, pv: ['g1f3', 'g8f6', 'f3g1'], bestmove: 'g1f3', depth: 4, limit: 'depth 4'}]);
+  return {pgn: `[Event "Knights"]\n[White "A"]\n[Black "B"]\n[Result "*"]\n\n${chess.pgn().replace(/^(\[.*\]\n)*\n?/, '')} *\n`,
+    results};
+}
+
+test('a 100-move game with its review: the time to save and to restore it', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    const {pgn, results} = longGame();
+    await importGame(page, pgn);
+    await mainMoves(page, 200);
+    await saved(page, (text) => text.view && text.pgn.includes('Knights'));
+    // The review's results put in as if a review had run, then the page reloaded onto it.
+    await page.evaluate(async (review) => {
+      const db = await new Promise((resolve) => {
+        const request = indexedDB.open('brix');
+        request.onsuccess = () => resolve(request.result);
+      });
+      const store = db.transaction('texts', 'readwrite').objectStore('texts');
+      const text = await new Promise((resolve) => (store.get(1).onsuccess = (event) => resolve(event.target.result)));
+      text.review = review;
+      text.view.path = Array(150).fill(0);
+      await new Promise((resolve) => (store.put(text).onsuccess = resolve));
+      db.close();
+    }, {limit: 'depth 4', results});
+    await page.reload();
+    await page.waitForFunction(() => /^Review kept with the game\. White:/.test(document.getElementById('review-status').textContent));
+    assert.equal(await page.textContent('#moves .current .san'), 'Nf6', 'the move shown (the 150th)');
+    const restore = await page.evaluate(() => performance.getEntriesByName('brix-restore')[0].duration);
+    // A move shown is a change: it is saved.
+    await page.locator('#moves').focus();
+    await page.keyboard.press('ArrowRight');
+    const after = await saved(page, (text) => text.view.path.length === 151);
+    assert.equal(after.review.results.length, 201);
+    const save = await page.evaluate(() => Math.max(...performance.getEntriesByName('brix-save').map((entry) => entry.duration)));
+    console.log(`# a 100-move game with its review: restored onto the board in ${restore.toFixed(0)} ms, saved in ${save.toFixed(0)} ms at most`);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -99,14 +176,14 @@ test('two tabs keep two games; storage refused says so once and the page plays',
     await engineReady(page);
     await importGame(page, immortal);
     await mainMoves(page, 45);
-    await saved(page, 'Kieseritzky');
+    await saved(page, (text) => text.pgn.includes('Kieseritzky'));
     const second = await context.newPage();
     await second.goto(servers.isolated.url);
     await engineReady(second);
     assert.equal(await second.locator('#moves .move').count(), 0, 'the second tab does not take the first tab\'s game');
     await importGame(second, fischer);
     await mainMoves(second, 81);
-    await saved(second, 'Spassky');
+    await saved(second, (text) => text.pgn.includes('Spassky'));
     await page.reload();
     await second.reload();
     await mainMoves(page, 45);
