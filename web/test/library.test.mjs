@@ -190,6 +190,21 @@ test('two tabs keep two games; storage refused says so once and the page plays',
     await mainMoves(second, 81);
     assert.match(await page.inputValue('#pgn'), /Kieseritzky/);
     assert.match(await second.inputValue('#pgn'), /Spassky/);
+    // Both on one game: the second tab opens the first's (which saves the
+    // move it shows); the first tab's change after that does not overwrite
+    // it, it becomes a game of its own.
+    const saves = () => second.evaluate(() => performance.getEntriesByName('brix-save').length);
+    const before = await saves();
+    await second.click('#library-games tr:has-text("Kieseritzky") button[data-action="open"]');
+    await mainMoves(second, 45);
+    await second.waitForFunction((n) => performance.getEntriesByName('brix-save').length > n, before);
+    assert.ok(await saves() > before);
+    await page.locator('#moves').focus();
+    await page.keyboard.press('End');
+    await page.waitForFunction(() => /changed in another tab/.test(document.getElementById('library-status').textContent));
+    await page.waitForFunction(() => document.getElementById('library-count').textContent === '3 games.');
+    const texts = await kept(page);
+    assert.deepEqual(texts.map((text) => [text.id, text.view.path.length]), [[1, 0], [2, 0], [3, 45]]);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
