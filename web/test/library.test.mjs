@@ -11,6 +11,7 @@ import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {Chess} from 'chess.js';
 import AxeBuilder from '@axe-core/playwright';
+import {digest} from '../bench/digest.mjs';
 import {useBrowser, engineReady, makeMove, open, repo, servers} from './browser.mjs';
 
 useBrowser();
@@ -232,21 +233,11 @@ test('two tabs keep two games; storage refused says so once and the page plays',
   }
 });
 
-// 5,000 games from the two real games of tests/data, each with its own players.
-function bigFile(count) {
-  const parts = [];
-  for (let i = 0; i < count; i++) {
-    const game = i % 2 ? fischer : immortal;
-    parts.push(game.replace(/\[White "[^"]*"\]/, `[White "Player ${i}"]`).trim());
-  }
-  return `${parts.join('\n\n')}\n`;
-}
-
 test('5,000 games into the library: the time, the filter, delete and undo, the export read back, axe', async () => {
   const {context, page, errors} = await open(servers.isolated.url, {acceptDownloads: true});
   try {
     await engineReady(page);
-    const text = bigFile(5000);
+    const text = digest(5000);
     const started = Date.now();
     await page.evaluate((content) => {
       const data = new DataTransfer();
