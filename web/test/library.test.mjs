@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the page keeps, in Chromium: a game with a variation and a comment
-// back after a reload at the move shown, with its opening's name; a review
-// cut by a reload goes on from where it stopped; two tabs keep two games;
-// storage refused says so once and the page still plays; a 5,000-game file
-// into the library with its time, the filter, delete and undo, the export
-// read back; axe in the library view.
+// back after a reload at the move shown, with its opening's name (and a
+// transposition's); null moves from a database; a game against the engine
+// kept too; a review cut by a reload goes on from where it stopped; the time
+// to save and restore a 100-move game with its review; two tabs keep two
+// games, and one never silently overwrites the other's; storage refused says
+// so once and the page still plays; a 5,000-game file into the library with
+// its time, the filter, delete and undo, the export read back; axe in the
+// library view.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
@@ -75,6 +78,26 @@ test('a game with a variation and a comment comes back after a reload at the mov
     assert.equal(await page.inputValue('#pgn'), pgn, 'moves, variations, comments and headers');
     await page.waitForFunction(() => document.getElementById('opening').textContent === "C34 King's Gambit Accepted: King's Knight's Gambit");
 
+
+    // A transposition is named after the position it reaches.
+    await importGame(page, '1. c4 d5 2. Nf3 *');
+    await mainMoves(page, 3);
+    await page.keyboard.press('End');
+    await page.waitForFunction(() => document.getElementById('opening').textContent === 'A09 Réti Opening');
+    // Null moves from a database are kept; one in check ends the game there, and the page says so.
+    await importGame(page, '1. e4 Z0 2. d4 -- 3. Nf3 *');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 5);
+    assert.deepEqual(await page.$$eval('#moves .move.main .san', (s) => s.map((e) => e.textContent)), ['e4', '--', 'd4', '--', 'Nf3']);
+    await importGame(page, '1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# Z0 5. Qe8 *');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 7);
+    assert.equal(await page.textContent('#pgn-error'),
+      'The pasted PGN: The game stops before 4... Z0: a null move is not allowed in check (2 moves left out).');
+    // A game against the engine goes into the library too.
+    await page.click('#new-game');
+    await page.waitForFunction(() => document.getElementById('game-status').textContent === 'Your move');
+    await makeMove(page, {from: 'e2', to: 'e4'});
+    await saved(page, (text) => text.pgn.includes('Game against Brix') && text.view.path.length === 2, 20000);
+    await page.waitForFunction(() => document.getElementById('library-count').textContent === '5 games.');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
