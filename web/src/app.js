@@ -50,6 +50,7 @@ const board = new BoardView($('board'), {
 });
 const moveList = new MoveList($('moves'), (id) => select(state.tree.byId(id)));
 const info = new InfoPanel((line) => playLine(line));
+
 // ---- what the browser keeps ----
 
 // The database, or null where the browser keeps nothing (a private window,
@@ -298,10 +299,10 @@ async function newGame() {
   await stopAnalysis();
   state.mode = 'play';
   state.userColour = $('colour').value;
+  await keeper.flush(); // the game before, as it was
+  keeper.use(null);
   state.tree = newTree(DEFAULT_POSITION, true, state.userColour);
   state.current = state.tree.root;
-  await keeper.flush();
-  keeper.use(null);
   review.reset();
   info.clear();
   await board.setOrientation(state.userColour);

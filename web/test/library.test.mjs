@@ -98,6 +98,7 @@ test('a game with a variation and a comment comes back after a reload at the mov
     await makeMove(page, {from: 'e2', to: 'e4'});
     await saved(page, (text) => text.pgn.includes('Game against Brix') && text.view.path.length === 2, 20000);
     await page.waitForFunction(() => document.getElementById('library-count').textContent === '5 games.');
+    assert.ok((await kept(page)).some((text) => text.pgn.includes('4. Qxf7#')), 'the game before the new one kept as it was');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
