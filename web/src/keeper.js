@@ -111,7 +111,7 @@ export class Keeper {
       const {id, rev, forked} = await this.store.save(this.id, this.rev, taken.record, taken.text);
       this.remember(id, rev);
       localStorage.setItem(LAST_KEY, String(id));
-      performance.measure('brix-save', {start}); // how long saves take, for the tests' figures
+      performance.measure('brix-save', {start, detail: {id}}); // how long saves take, for the tests' figures
       if (forked) this.onForked();
       this.onSaved(id);
     } catch (error) {

@@ -218,12 +218,9 @@ test('two tabs keep two games; storage refused says so once and the page plays',
     // Both on one game: the second tab opens the first's (which saves the
     // move it shows); the first tab's change after that does not overwrite
     // it, it becomes a game of its own.
-    const saves = () => second.evaluate(() => performance.getEntriesByName('brix-save').length);
-    const before = await saves();
     await second.click('#library-games tr:has-text("Kieseritzky") button[data-action="open"]');
     await mainMoves(second, 45);
-    await second.waitForFunction((n) => performance.getEntriesByName('brix-save').length > n, before);
-    assert.ok(await saves() > before);
+    await second.waitForFunction(() => performance.getEntriesByName('brix-save').some((entry) => entry.detail.id === 1));
     await page.locator('#moves').focus();
     await page.keyboard.press('End');
     await page.waitForFunction(() => /changed in another tab/.test(document.getElementById('library-status').textContent));
