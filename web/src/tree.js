@@ -28,7 +28,7 @@ function moveOf(m, isNull) {
     promotion: m.promotion};
 }
 
-export const isNullMove = (move) => move === '--' || move === 'Z0' || move === '0000';
+export const isNullMove = (move) => move === '--' || move === 'Z0';
 
 export class GameTree {
   // headers: [[name, value], …] in the order they are written.
