@@ -6,7 +6,7 @@ import {Chess, validateFen} from 'chess.js';
 import {DEFAULT_POSITION} from './tree.js';
 import {gameEnd, newTree, side} from './game.js';
 import {explainIsolation} from './isolation-notice.js';
-import {exportPgn} from './pgn.js';
+import {exportPgn, importPgn} from './pgn.js';
 import {BoardView} from './board-view.js';
 import {MoveList} from './move-list.js';
 import {InfoPanel} from './info-panel.js';
@@ -14,6 +14,10 @@ import {bindKeys} from './keys.js';
 import {bindPgnPanel, copy} from './pgn-panel.js';
 import {Engine} from './engine.js';
 import {ReviewPanel} from './review-ui.js';
+import {openStore} from './store.js';
+import {Keeper} from './keeper.js';
+import {Library} from './library.js';
+import {recordOf} from './library-records.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -46,6 +50,71 @@ const board = new BoardView($('board'), {
 });
 const moveList = new MoveList($('moves'), (id) => select(state.tree.byId(id)));
 const info = new InfoPanel((line) => playLine(line));
+
+// ---- what the browser keeps ----
+
+// The database, or null where the browser keeps nothing (a private window,
+// storage turned off): then one notice, and the page works as it did.
+async function openStorage() {
+  try {
+    return await Promise.race([openStore(),
+      new Promise((resolve, reject) => setTimeout(() => reject(new Error('no answer')), 3000))]);
+  } catch {
+    return null;
+  }
+}
+const storageNotice = (text) => {
+  if (!$('storage-error').hidden) return;
+  $('storage-error').textContent = text;
+  $('storage-error').hidden = false;
+};
+const store = await openStorage();
+if (!store) {
+  storageNotice('This browser keeps nothing for this page (a private window, or storage turned off): ' +
+    'games are not saved and the library is off. Everything else works; download a game to keep it.');
+}
+const keeper = new Keeper(store, {
+  onForked: () => {
+    const text = 'This game was changed in another tab: this tab\'s version is now a game of its own in the library.';
+    $('library-status').textContent = text;
+    announce(text);
+  },
+  onError: () => storageNotice('The browser refused to save the game (its storage may be full): ' +
+    'changes from now on are not kept. Download the game to keep it.'),
+  onSaved: (id) => library.saved(id),
+});
+const library = new Library(store, {
+  open: (id) => openGame(id),
+  current: () => keeper.id,
+  flush: () => keeper.flush(),
+  forget: () => keeper.use(null),
+});
+
+// The game as the library keeps it: its record for the list, and its PGN,
+// the move shown and the review's results.
+function snapshot() {
+  const {tree} = state;
+  const line = [tree.root, ...tree.mainLine()];
+  const named = tree.startFen === DEFAULT_POSITION ? library.openingOf(line.map((node) => node.fen)) : null;
+  return {
+    record: recordOf(Object.fromEntries(tree.headers),
+      {eco: named?.eco, opening: named?.name, plies: line.length - 1, reviewed: review.complete}),
+    text: {
+      pgn: exportPgn(tree),
+      view: {path: tree.path(state.current).map((at) => at.parent.children.indexOf(at)), mode: state.mode,
+        colour: state.userColour, own: Boolean(tree.ownHeaders), orientation: board.orientation()},
+      review: review.saved(),
+    },
+  };
+}
+
+function showOpening() {
+  const named = state.tree.startFen === DEFAULT_POSITION
+    ? library.openingOf([state.tree.root, ...state.tree.path(state.current)].map((node) => node.fen)) : null;
+  $('opening').textContent = named ? `${named.eco} ${named.name}` : '';
+}
+library.tableReady.then(showOpening);
+
 const review = new ReviewPanel({
   state,
   select: (node) => select(node),
@@ -181,10 +250,13 @@ async function refresh(animated) {
   $('fen').value = node.fen;
   $('fen-error').textContent = '';
   $('pgn').value = exportPgn(state.tree);
+  showOpening();
   moveList.render(state.tree, node, review.marks());
   updateControls();
   review.showNode(node);
-  await board.show(node.fen, {move: node.move, mark: review.markOf(node), animated});
+  // A game that has moves, or is in the library, is kept.
+  if (state.tree.root.children.length || keeper.id !== null) keeper.changed(snapshot);
+  await board.show(node.fen, {move: node.move?.null ? null : node.move, mark: review.markOf(node), animated});
   if (state.showArrow) board.setArrow(state.best?.nodeId === node.id ? state.best.uci : review.bestMoveOf(node));
   if (end) return;
   if (state.mode === 'play') engineMove();
@@ -227,6 +299,8 @@ async function newGame() {
   await stopAnalysis();
   state.mode = 'play';
   state.userColour = $('colour').value;
+  await keeper.flush(); // the game before, as it was
+  keeper.use(null);
   state.tree = newTree(DEFAULT_POSITION, true, state.userColour);
   state.current = state.tree.root;
   review.reset();
@@ -246,11 +320,15 @@ async function takeBack() {
   await refresh(true);
 }
 
-async function loadTree(tree, mode) {
+// A game on the board; `id` and `rev` its place in the library (null: a new
+// game, kept from its first change), `node` the move to show.
+async function loadTree(tree, mode, id = null, rev = 0, node = tree.root) {
   await review.cancel();
   await stopEngine();
+  await keeper.flush();
+  keeper.use(id, rev);
   state.tree = tree;
-  state.current = tree.root;
+  state.current = node;
   state.mode = mode;
   review.reset();
   info.clear();
@@ -333,7 +411,40 @@ $('move-form').addEventListener('submit', typedMove);
 $('delete-move').addEventListener('click', deleteMove);
 $('promote-move').addEventListener('click', promote);
 $('show-help').addEventListener('click', () => keyActions.help());
-bindPgnPanel({onTree: (tree) => loadTree(tree, 'analyse'), pgnText: () => $('pgn').value});
+bindPgnPanel({onTree: (tree, id) => loadTree(tree, 'analyse', id, 1), pgnText: () => $('pgn').value, library});
+
+// A kept game back on the board, at the move it showed, with its review.
+async function restoreGame({id, game, text}) {
+  const start = performance.now();
+  let tree;
+  try {
+    tree = importPgn(text.pgn);
+  } catch {
+    return false;
+  }
+  const view = text.view || {};
+  tree.ownHeaders = Boolean(view.own);
+  if (view.colour === 'w' || view.colour === 'b') state.userColour = $('colour').value = view.colour;
+  let node = tree.root;
+  for (const index of view.path || []) node = node.children[index] ?? node;
+  if (view.orientation && view.orientation !== board.orientation()) await flip();
+  await loadTree(tree, view.mode === 'play' ? 'play' : 'analyse', id, game.rev, node);
+  review.load(text.review);
+  await refresh(false);
+  performance.measure('brix-restore', {start}); // for the tests' figures
+  return true;
+}
+
+async function openGame(id) {
+  await keeper.flush();
+  const [game, text] = await Promise.all([store.game(id), store.text(id)]);
+  if (!game || !text || !(await restoreGame({id, game, text}))) {
+    $('library-status').textContent = `That game could not be opened${game?.problem ? `: ${game.problem}` : ''}.`;
+    return;
+  }
+  library.render();
+  $('board').scrollIntoView?.({block: 'nearest'});
+}
 
 const keyActions = {
   ...step,
@@ -359,6 +470,9 @@ bindKeys(keyActions, $('shortcuts'));
 // ---- start-up ----
 
 async function start() {
+  const kept = await keeper.restore().catch(() => null);
+  if (kept && !(await restoreGame(kept))) keeper.use(null);
+  await library.load().catch(() => {});
   await refresh(false);
   const isolation = await window.brixIsolation;
   const engine = new Engine();

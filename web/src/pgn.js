@@ -4,7 +4,7 @@
 // played into a GameTree, so an illegal one is found and named. Writing is
 // this module's: headers in their order, comments, NAGs, variations in
 // parentheses, [%eval] and [%clk] commands back into their comments.
-import {DEFAULT_POSITION, GameTree} from './tree.js';
+import {DEFAULT_POSITION, GameTree, isNullMove} from './tree.js';
 
 // The page loads the parser as a classic script (it is a UMD bundle); Node
 // imports the package.
@@ -76,6 +76,7 @@ export function treeOf(game) {
     throw new PgnError(`The FEN header is not a position: ${error.message}`);
   }
   tree.root.comment = joinComments(game.gameComment?.comment);
+  tree.leftOut = []; // what of the text could not go into the tree, said plainly
   const walk = (moves, from, inVariation) => {
     let at = from;
     for (const parsed of moves) {
@@ -86,6 +87,13 @@ export function treeOf(game) {
       } catch {
         const number = Number(at.fen.split(' ')[5]);
         const label = `${number}${at.fen.split(' ')[1] === 'w' ? '.' : '...'} ${san}`;
+        if (isNullMove(san)) {
+          // A pass in check has no position after it: the line is kept up to it.
+          const left = moves.length - moves.indexOf(parsed);
+          tree.leftOut.push(`${inVariation ? 'a variation' : 'the game'} stops before ${label}: a null move is not ` +
+            `allowed in check (${left} ${left === 1 ? 'move' : 'moves'} left out)`);
+          return;
+        }
         const after = at.parent ? ` after ${moveLabel(at)}` : ' from the start position';
         throw new PgnError(`Move ${label} is not legal${after}${inVariation ? ', in a variation' : ''}`);
       }

@@ -79,13 +79,7 @@ export class ReviewPanel {
     if (!state.engineReady || this.running) return;
     await this.app.stopEngine();
     state.mode = 'analyse';
-    this.review ??= new Review((position, limit, signal) => this.analyse(position, limit, signal));
-    this.nodes = [state.tree.root, ...state.tree.mainLine()];
-    this.positions = this.nodes.map((node) => {
-      const chess = new Chess(node.fen);
-      const over = chess.isCheckmate() ? 'checkmate' : chess.isStalemate() || chess.isInsufficientMaterial() ? 'draw' : null;
-      return {position: this.app.state.tree.positionCommand(node), turn: chess.turn(), terminal: over};
-    });
+    this.takeLine();
     const limit = $('review-limit').value;
     $('review-status').textContent = `Reviewing ${this.nodes.length - 1} moves at ${limit.replace('movetime ', '')}${limit.startsWith('movetime') ? ' ms' : ''} a move…`;
     const started = performance.now();
@@ -118,6 +112,46 @@ export class ReviewPanel {
     }
     $('engine-status').textContent = 'Engine ready';
     this.app.refresh();
+  }
+
+  // The main line to review: its nodes and their positions.
+  takeLine() {
+    const {tree} = this.app.state;
+    this.review ??= new Review((position, limit, signal) => this.analyse(position, limit, signal));
+    this.nodes = [tree.root, ...tree.mainLine()];
+    this.positions = this.nodes.map((node) => {
+      const chess = new Chess(node.fen);
+      const over = chess.isCheckmate() ? 'checkmate' : chess.isStalemate() || chess.isInsufficientMaterial() ? 'draw' : null;
+      return {position: tree.positionCommand(node), turn: chess.turn(), terminal: over};
+    });
+  }
+
+  // What the review has found, to keep with the game: {limit, results}, or null.
+  saved() {
+    if (!this.review?.results.size) return null;
+    const {tree} = this.app.state;
+    const line = [tree.root, ...tree.mainLine()].map((node) => tree.positionCommand(node));
+    const results = line.filter((position) => this.review.results.has(position))
+      .map((position) => [position, this.review.results.get(position)]);
+    return results.length ? {limit: $('review-limit').value, results} : null;
+  }
+
+  // The results kept with a game, back: its figures and marks as far as they
+  // go, and a review started again searches only the rest.
+  load(saved) {
+    if (!saved?.results?.length) return;
+    if ([...$('review-limit').options].some((option) => option.value === saved.limit)) $('review-limit').value = saved.limit;
+    this.takeLine();
+    this.review.results = new Map(saved.results);
+    const report = this.review.report(this.positions);
+    if (!report.done) return;
+    this.take(report);
+    $('review-status').textContent = report.complete ? `Review kept with the game. ${this.summary(report)}`
+      : `Review kept with the game: ${report.done} of ${report.total} positions; review the game to go on.`;
+  }
+
+  get complete() {
+    return Boolean(this.report?.complete);
   }
 
   async cancel() {

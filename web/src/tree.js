@@ -20,11 +20,15 @@ function makeNode(parent, move, fen) {
   };
 }
 
-// A chess.js move as the little the tree keeps.
-function moveOf(m) {
+// A chess.js move as the little the tree keeps. A null move (a pass, as
+// databases write `--` or `Z0`) has no squares; UCI writes it 0000.
+function moveOf(m, isNull) {
+  if (isNull) return {san: '--', uci: '0000', color: m.color, null: true};
   return {san: m.san, uci: m.from + m.to + (m.promotion || ''), from: m.from, to: m.to, color: m.color,
     promotion: m.promotion};
 }
+
+export const isNullMove = (move) => move === '--' || move === 'Z0';
 
 export class GameTree {
   // headers: [[name, value], …] in the order they are written.
@@ -50,19 +54,20 @@ export class GameTree {
     return this.nodes.get(Number(id));
   }
 
-  // Plays a move (SAN, UCI text or {from, to, promotion}) after `node`;
-  // returns the child it leads to, an existing one when the move is already
-  // there. Throws on an illegal move.
+  // Plays a move (SAN, UCI text or {from, to, promotion}, or a null move)
+  // after `node`; returns the child it leads to, an existing one when the
+  // move is already there. Throws on an illegal move (a null move in check).
   play(node, move) {
     const chess = new Chess(node.fen);
+    const pass = isNullMove(move);
     let played;
     try {
-      played = chess.move(typeof move === 'string' && /^[a-h][1-8][a-h][1-8][qrbn]?$/.test(move)
+      played = pass ? chess.move(null) : chess.move(typeof move === 'string' && /^[a-h][1-8][a-h][1-8][qrbn]?$/.test(move)
         ? {from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4]} : move);
     } catch {
       throw new Error(`${typeof move === 'string' ? move : JSON.stringify(move)} is not a legal move here`);
     }
-    const data = moveOf(played);
+    const data = moveOf(played, pass);
     const existing = node.children.find((child) => child.move.uci === data.uci);
     if (existing) return existing;
     const child = makeNode(node, data, chess.fen());
@@ -133,10 +138,15 @@ export class GameTree {
     return this.path(node).map((at) => at.move.uci);
   }
 
-  // The engine's position command for `node`.
+  // The engine's position command for `node`. The engine takes no null
+  // move: a line with one starts from the position after its last.
   positionCommand(node) {
-    const moves = this.uciMoves(node);
-    const base = this.startFen === DEFAULT_POSITION ? 'position startpos' : `position fen ${this.startFen}`;
+    const path = this.path(node);
+    let from = -1;
+    path.forEach((at, i) => at.move.null && (from = i));
+    const startFen = from < 0 ? this.startFen : path[from].fen;
+    const moves = path.slice(from + 1).map((at) => at.move.uci);
+    const base = startFen === DEFAULT_POSITION ? 'position startpos' : `position fen ${startFen}`;
     return moves.length ? `${base} moves ${moves.join(' ')}` : base;
   }
 }

@@ -87,6 +87,8 @@ test('a real game from PGN: the move list, each position by the keys, and the PG
 
     // Bad PGN says where, and leaves the game as it was.
     await importGame(page, '1. e4 e5 2. Ke3 Nc6');
+    // The text is read in the library's worker: the answer comes a moment later.
+    await page.waitForFunction(() => document.getElementById('pgn-error').textContent !== '');
     assert.equal(await page.textContent('#pgn-error'), 'The pasted PGN: Move 2. Ke3 is not legal after 1... e5');
     assert.equal(await listShape(page), shape);
     // A text with two games asks which.
