@@ -9,6 +9,8 @@ import {columns, matches, withOpeningHeaders} from './library-records.js';
 import {openingOf} from './openings.js';
 import {download} from './pgn-panel.js';
 
+const count = (n) => `${n} game${n === 1 ? '' : 's'}`;
+
 const $ = (id) => document.getElementById(id);
 const PAGE = 50; // rows shown at a time
 
@@ -105,7 +107,7 @@ export class Library {
       if (keep) {
         const seconds = ((performance.now() - started) / 1000).toFixed(1);
         $('library-status').textContent = this.store
-          ? `${games.length} games added to the library in ${seconds} s.` : `${games.length} games read.`;
+          ? `${count(games.length)} added to the library in ${seconds} s.` : `${count(games.length)} read.`;
         progress.hidden = true;
         this.load();
       }
@@ -143,7 +145,8 @@ export class Library {
     $('library-games').hidden = found.length === 0;
     $('library-more').hidden = found.length <= this.shown;
     $('library-count').textContent = !this.store ? '' : !this.games.length ? 'No games yet: import a PGN or play one.'
-      : query.trim() ? `${found.length} of ${this.games.length} games match.` : `${this.games.length} games.`;
+      : query.trim() ? `${found.length} of ${count(this.games.length)} ${found.length === 1 ? 'matches' : 'match'}.`
+        : `${count(this.games.length)}.`;
   }
 
   row(game, current) {

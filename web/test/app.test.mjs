@@ -96,7 +96,7 @@ test('Chromium finds the page installable: its manifest, its icons, its service 
   }
 });
 
-test('offline: the page loaded once reloads with no network, plays and analyses', async () => {
+test('offline: the page loaded once reloads with no network, plays, analyses and keeps the game in its library', async () => {
   // A server of the test's own, served as a host that sends no isolation
   // headers, and shut once the page has loaded: nothing can come from it.
   const host = await serve({root: site, isolation: false});
@@ -125,7 +125,10 @@ test('offline: the page loaded once reloads with no network, plays and analyses'
     await makeMove(page, game.move('e4'), false);
     await engineReplies(page, game);
     await analyses(page, 4);
-    // The library, offline: its steps go here.
+    // The game against the engine is in the library, which filters offline too.
+    await page.waitForFunction(() => document.getElementById('library-count').textContent === '1 game.');
+    await page.fill('#library-filter', 'Brix');
+    await page.waitForFunction(() => document.getElementById('library-count').textContent === '1 of 1 game matches.');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -133,7 +136,7 @@ test('offline: the page loaded once reloads with no network, plays and analyses'
   }
 });
 
-test('on a phone: moves by taps, no sideways scrolling, and a screenshot', async () => {
+test('on a phone: moves by taps, the library opened by a tap, no sideways scrolling, and a screenshot', async () => {
   const {context, page, errors} = await open(servers.isolated.url, devices['Pixel 7']);
   try {
     await engineReady(page);
@@ -151,7 +154,11 @@ test('on a phone: moves by taps, no sideways scrolling, and a screenshot', async
       }
       await engineReplies(page, game);
     }
-    // The library on a phone: its steps go here.
+    // The library on a phone: the game played is listed, and a tap opens it.
+    await page.locator('#library').scrollIntoViewIfNeeded();
+    await page.waitForFunction(() => document.getElementById('library-count').textContent === '1 game.');
+    await page.locator('#library-games button[data-action="open"]').tap();
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 4);
     const fits = await page.evaluate(() => ({scroll: document.documentElement.scrollWidth, width: window.innerWidth}));
     assert.ok(fits.scroll <= fits.width, `no sideways scrolling on a phone: ${JSON.stringify(fits)}`);
     await page.evaluate(() => window.scrollTo(0, 0));
