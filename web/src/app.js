@@ -3,7 +3,7 @@
 // tree. The selected node is what the board, the FEN box, the status line
 // and the engine follow; the engine only ever sees legal positions.
 import {Chess, validateFen} from 'chess.js';
-import {DEFAULT_POSITION} from './tree.js';
+import {DEFAULT_POSITION, isNullMove} from './tree.js';
 import {gameEnd, newTree, side} from './game.js';
 import {explainIsolation} from './isolation-notice.js';
 import {exportPgn, importPgn} from './pgn.js';
@@ -351,6 +351,11 @@ function typedMove(event) {
   if (!text) return;
   if (!canMove()) {
     $('move-error').textContent = 'No move can be played here now';
+    return;
+  }
+  // A pass is for studying a position, not a move against the engine.
+  if (state.mode === 'play' && isNullMove(text)) {
+    $('move-error').textContent = 'A null move cannot be played against the engine';
     return;
   }
   try {

@@ -95,6 +95,9 @@ test('a game with a variation and a comment comes back after a reload at the mov
     // A game against the engine goes into the library too.
     await page.click('#new-game');
     await page.waitForFunction(() => document.getElementById('game-status').textContent === 'Your move');
+    await page.fill('#move-input', '--');
+    await page.press('#move-input', 'Enter');
+    assert.equal(await page.textContent('#move-error'), 'A null move cannot be played against the engine');
     await makeMove(page, {from: 'e2', to: 'e4'});
     await saved(page, (text) => text.pgn.includes('Game against Brix') && text.view.path.length === 2, 20000);
     await page.waitForFunction(() => document.getElementById('library-count').textContent === '5 games.');
