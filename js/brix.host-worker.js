@@ -10,13 +10,14 @@ let engine = null;
 let files = null;
 
 async function start() {
-  let threadWorker = files.worker;
-  // A bundler may inline a small file as a data: URL; a worker started from
-  // one has no origin of its own and cannot load the glue, one started from
-  // a blob: URL of the same text can.
-  if (/^data:/.test(threadWorker)) {
-    threadWorker = URL.createObjectURL(await (await fetch(threadWorker)).blob());
-  }
+  // The threads' worker script is fetched here and started from a blob: URL
+  // of its text. A bundler may inline it as a data: URL, and a worker started
+  // from one has no origin of its own and cannot load the glue. And the glue
+  // makes its workers before it listens for their errors: one whose script
+  // cannot be loaded would leave the start waiting for ever.
+  const response = await fetch(files.worker);
+  if (!response.ok) throw new Error(`HTTP ${response.status} for ${files.worker}`);
+  const threadWorker = URL.createObjectURL(await response.blob());
   importScripts(files.script);
   engine = await Brix({
     mainScriptUrlOrBlob: files.script,
