@@ -193,7 +193,7 @@ async function startAnalysis() {
     if (mine !== state.generation) return;
     info.show(line, node.fen);
     review.showLive(line, node);
-    if (line.pv?.length) {
+    if (line.pv?.length && node === state.current) {
       state.best = {nodeId: node.id, uci: line.pv[0]};
       board.setArrow(state.showArrow ? line.pv[0] : null);
     }
@@ -234,6 +234,8 @@ function updateControls() {
   review.updateControls();
 }
 
+let drawn = null; // the node last handed to the board
+
 async function refresh(animated) {
   const node = state.current;
   const end = gameEnd(state.tree, node);
@@ -256,7 +258,11 @@ async function refresh(animated) {
   review.showNode(node);
   // A game that has moves, or is in the library, is kept.
   if (state.tree.root.children.length || keeper.id !== null) keeper.changed(snapshot);
-  await board.show(node.fen, {move: node.move?.null ? null : node.move, mark: review.markOf(node), animated});
+  // One step may be animated; a jump is drawn at once.
+  const step = animated && drawn && (node.parent === drawn || drawn.parent === node);
+  drawn = node;
+  await board.show(node.fen, {move: node.move?.null ? null : node.move, mark: review.markOf(node), animated: step});
+  if (state.current !== node) return; // a later position is on its way
   if (state.showArrow) board.setArrow(state.best?.nodeId === node.id ? state.best.uci : review.bestMoveOf(node));
   if (end) return;
   if (state.mode === 'play') engineMove();

@@ -12,7 +12,7 @@ import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {Chess} from 'chess.js';
 import AxeBuilder from '@axe-core/playwright';
-import {useBrowser, boardShows, engineReady, makeMove, moveList, open, repo, servers, shots} from './browser.mjs';
+import {useBrowser, boardShows, engineReady, expectedPieces, makeMove, moveList, open, repo, servers, shots} from './browser.mjs';
 
 useBrowser();
 
@@ -111,6 +111,78 @@ test('a real game from PGN: the move list, each position by the keys, and the PG
       document.querySelector('main').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
     }, immortal);
     await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 45);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Waits, frame by frame, until the board draws `game`'s pieces; the time
+// from `since` (performance.now() on the page) to that frame.
+const drawnAfter = (page, game, since) => page.evaluate(async ([want, since]) => {
+  const shown = () => JSON.stringify([...document.querySelectorAll('#board g[data-piece][data-square]')]
+    .map((g) => [g.getAttribute('data-square'), g.getAttribute('data-piece')]).sort());
+  const deadline = performance.now() + 5000;
+  while (shown() !== want && performance.now() < deadline) await new Promise(requestAnimationFrame);
+  return shown() === want ? performance.now() - since : Infinity;
+}, [JSON.stringify(Object.entries(expectedPieces(game)).sort()), since]);
+
+test('the board keeps up: thirty quick steps, a jump by a click, and the check ring with its king', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await importGame(page, immortal);
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 45);
+    const sans = new Chess();
+    sans.loadPgn(immortal);
+    const at = (ply) => {
+      const game = new Chess();
+      for (const san of sans.history().slice(0, ply)) game.move(san);
+      return game;
+    };
+    await page.evaluate(() => document.addEventListener('keydown', () => (window.lastKey = performance.now()), true));
+    await page.locator('#moves').focus();
+    for (let i = 0; i < 30; i++) await page.keyboard.press('ArrowRight');
+    const steps = await drawnAfter(page, at(30), await page.evaluate(() => window.lastKey));
+    console.log(`# thirty quick steps: the final position drawn ${steps.toFixed(0)} ms after the last key`);
+    assert.ok(steps < 300, `thirty quick steps drawn ${steps} ms after the last key`);
+    assert.equal(await fen(page), at(30).fen());
+    const last = at(30).history({verbose: true}).pop();
+    const squares = (kind) => page.$$eval(`#board .marker-${kind}`, (marks) => marks.map((m) => m.parentNode.getAttribute('data-square')).sort());
+    assert.deepEqual(await squares('last-move'), [last.from, last.to].sort(), 'the last move marked is the last step\'s');
+    // A jump by a click on the move list: the board has the position in the
+    // frame the FEN box has it.
+    const jump = await page.evaluate(async () => {
+      document.querySelectorAll('#moves .move.main')[39].click();
+      const clicked = performance.now();
+      await new Promise(requestAnimationFrame);
+      return clicked;
+    });
+    const jumped = await drawnAfter(page, at(40), jump);
+    console.log(`# a jump of ten moves by a click: drawn ${jumped.toFixed(0)} ms after the click`);
+    assert.ok(jumped < 50, `a jump drawn ${jumped} ms after the click`);
+    // One step into check (22. Qf6+) may move the queen, but the check ring
+    // never shows before the pieces it belongs to.
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, at(42).fen());
+    await drawnAfter(page, at(42), 0);
+    const ahead = await page.evaluate(async (want) => {
+      const shown = () => JSON.stringify([...document.querySelectorAll('#board g[data-piece][data-square]')]
+        .map((g) => [g.getAttribute('data-square'), g.getAttribute('data-piece')]).sort());
+      let early = 0;
+      let seen = false;
+      document.getElementById('moves').dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+      for (let frame = 0; frame < 60 && !seen; frame++) {
+        await new Promise(requestAnimationFrame);
+        if (document.querySelector('#board .marker-check')) {
+          seen = true;
+          if (shown() !== want) early++;
+        }
+      }
+      return {early, seen};
+    }, JSON.stringify(Object.entries(expectedPieces(at(43))).sort()));
+    assert.deepEqual(ahead, {early: 0, seen: true}, 'the check ring comes with the queen that gives check');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
