@@ -18,6 +18,7 @@ import {openStore} from './store.js';
 import {Keeper} from './keeper.js';
 import {Library} from './library.js';
 import {recordOf} from './library-records.js';
+import {chess960Rights, normaliseFen, playReading} from './lenient.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -342,10 +343,11 @@ async function loadTree(tree, mode, id = null, rev = 0, node = tree.root) {
 }
 
 function setFen() {
-  const fen = $('fen').value.trim();
+  const fen = normaliseFen($('fen').value);
   const check = validateFen(fen);
-  if (!check.ok) {
-    $('fen-error').textContent = `Not a position: ${check.error}`;
+  if (!check.ok || chess960Rights(fen)) {
+    $('fen-error').textContent = `Not a position: ${check.ok ? 'its castling rights are Chess960\'s (a king or ' +
+      'rook off its usual square): only standard chess can be played here' : check.error}`;
     return;
   }
   return loadTree(newTree(fen, state.mode === 'play', state.userColour), state.mode);
@@ -364,15 +366,16 @@ function typedMove(event) {
     $('move-error').textContent = 'A null move cannot be played against the engine';
     return;
   }
+  let played;
   try {
-    state.tree.play(state.current, text); // checks it; playMove finds it again
+    played = playReading(text, (san) => state.tree.play(state.current, san)); // playMove finds it again
   } catch {
     $('move-error').textContent = `${text} is not a legal move here`;
     return;
   }
   $('move-error').textContent = '';
   $('move-input').value = '';
-  playMove(text);
+  playMove(played.move.san);
 }
 
 async function deleteMove() {
@@ -419,10 +422,16 @@ $('fen').addEventListener('keydown', (event) => {
 });
 $('copy-fen').addEventListener('click', (event) => copy(state.current.fen, event.currentTarget));
 $('move-form').addEventListener('submit', typedMove);
+$('move-input').addEventListener('input', () => ($('move-error').textContent = ''));
 $('delete-move').addEventListener('click', deleteMove);
 $('promote-move').addEventListener('click', promote);
 $('show-help').addEventListener('click', () => keyActions.help());
-bindPgnPanel({onTree: (tree, id) => loadTree(tree, 'analyse', id, 1), pgnText: () => $('pgn').value, library});
+// A game read in opens with the board in view (the import box is far below it).
+const imported = async (tree, id) => {
+  await loadTree(tree, 'analyse', id, 1);
+  $('board').scrollIntoView?.({block: 'nearest'});
+};
+bindPgnPanel({onTree: imported, pgnText: () => $('pgn').value, library});
 
 // A kept game back on the board, at the move it showed, with its review.
 async function restoreGame({id, game, text}) {
