@@ -189,6 +189,46 @@ test('the board keeps up: thirty quick steps, a jump by a click, and the check r
   }
 });
 
+test('forgiving input: 0-0, nf3 and ♘f3 in a PGN and in the move box, a FEN without counters, Chess960 refused by name', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await page.waitForFunction(() => document.getElementById('game-status').textContent === 'Your move');
+    assert.equal((await page.innerText('body')).match(/Your move/g).length, 1, '"Your move" once');
+    await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+    await importGame(page, '1. e4 e5 2. nf3 ♞c6 3. ♗b5 a6 4. bxc6 dxc6 5. 0-0 *');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 9);
+    assert.deepEqual(await moveList(page), ['e4', 'e5', 'Nf3', 'Nc6', 'Bb5', 'a6', 'Bxc6', 'dxc6', 'O-O']);
+    assert.ok(await page.evaluate(() => {
+      const box = document.getElementById('board').getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= innerHeight;
+    }), 'the board in view after the import');
+    const chess960 = '[Variant "Chess960"]\n[SetUp "1"]\n[FEN "bqnrkrnb/pppppppp/8/8/8/8/PPPPPPPP/BQNRKRNB w KQkq - 0 1"]\n\n1. e4 *';
+    await importGame(page, chess960);
+    await page.waitForFunction(() => document.getElementById('pgn-error').textContent !== '');
+    assert.equal(await page.textContent('#pgn-error'), 'The pasted PGN: This game is Chess960: only standard chess can be read here');
+    assert.equal((await moveList(page)).length, 9, 'the game on the page stays');
+    // A FEN without its move counters, then castling and a lowercase rook typed.
+    await page.fill('#fen', 'r3k2r/8/8/8/8/8/8/R3K2R w KQkq -');
+    await page.press('#fen', 'Enter');
+    await page.waitForFunction(() => document.getElementById('fen').value === 'r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1');
+    await page.fill('#move-input', 'Kd3');
+    await page.press('#move-input', 'Enter');
+    assert.equal(await page.textContent('#move-error'), 'Kd3 is not a legal move here');
+    await page.press('#move-input', 'Backspace');
+    assert.equal(await page.textContent('#move-error'), '', 'the error goes as the text changes');
+    for (const [typed, want] of [['0-0', 'r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1'], ['rd8', '3rk2r/8/8/8/8/8/8/R4RK1 w k - 2 2']]) {
+      await page.fill('#move-input', typed);
+      await page.press('#move-input', 'Enter');
+      await page.waitForFunction((w) => document.getElementById('fen').value === w, want);
+    }
+    assert.deepEqual(await moveList(page), ['O-O', 'Rd8']);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a variation played from an earlier move and deleted, a typed move, and the engine on the board', async () => {
   const {context, page, errors} = await open(servers.isolated.url);
   try {
