@@ -52,14 +52,17 @@ export function normaliseFen(text) {
 
 // The PGN text with its moves written as the readers expect. Comments,
 // tag values other than the FEN's, and everything else stay as they are,
-// each at its place (a figurine pawn aside, nothing changes length).
-const PARTS = /(\{[^}]*\}?|;[^\n]*|^%[^\n]*)|\[\s*(\w+)\s*"((?:[^"\\\n]|\\.)*)"\s*\]|[^\s(){}[\];]+/gm;
+// each at its place (a figurine pawn aside, nothing changes length). Only
+// a token that may need it is looked at: a big file reads on at speed.
+const PARTS = new RegExp([
+  /(\{[^}]*\}?|;[^\n]*|^%[^\n]*)/.source, // comments and escapes, kept
+  /\[\s*(\w+)\s*"((?:[^"\\\n]|\\.)*)"\s*\]/.source, // a tag pair
+  /(?<=^|[\s().])(?:[♔-♟]|[0Oo]-[0Oo]|[kqrnb][a-h1-8x]|[a-h]x?[a-h]?[1-8]=[qrbn])[^\s(){}[\];]*/.source,
+].join('|'), 'gm');
 export function normalisePgn(text) {
   return text.replace(PARTS, (whole, kept, tag, value) => {
     if (kept) return whole;
     if (tag) return tag === 'FEN' ? whole.replace(`"${value}"`, `"${normaliseFen(value)}"`) : whole;
-    const numbered = /^(\d+\.+)(.*)$/.exec(whole);
-    if (numbered) return numbered[1] + (numbered[2] && normaliseSan(numbered[2]));
     return normaliseSan(whole);
   });
 }

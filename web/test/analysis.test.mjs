@@ -70,8 +70,10 @@ test('a real game from PGN: the move list, each position by the keys, and the PG
     await page.keyboard.press('ArrowLeft');
     replay.undo();
     await page.waitForFunction((w) => document.getElementById('fen').value === w, replay.fen());
-    // The board marks the last move and the king in check (after 22. Qf6+).
+    // The board marks the last move and the king in check (after 22. Qf6+),
+    // once it draws the pieces.
     await page.keyboard.press('ArrowLeft');
+    await page.locator('#board .marker-check').waitFor({state: 'attached'});
     assert.equal(await page.locator('#board .marker-check').count(), 1);
     assert.equal(await page.locator('#board .marker-last-move').count(), 2);
 
@@ -347,6 +349,7 @@ test('a review of the game to its end: marks, graph, next mistake and the PGN', 
     await page.click('#review-next');
     await page.waitForFunction(() => document.querySelector('#moves .current')?.dataset.mark);
     const kind = await page.getAttribute('#moves .current', 'data-mark');
+    await page.locator(`#board .marker-${kind}`).waitFor({state: 'attached'});
     assert.equal(await page.locator(`#board .marker-${kind}`).count(), 1, 'the mark is on the board too');
     assert.ok(await page.getAttribute('#board .arrow', 'data-arrow'), 'the reviewed best move is shown');
     // The review in the PGN: an eval on each move, a NAG on each mark.
