@@ -68,11 +68,13 @@ test('a PGN file into records: headers, opening, length, null moves and an illeg
 });
 
 test('the library reads moves as people write them, and names a game of another variant', () => {
-  const text = '[White "A"]\n\n1. e4 e5 2. nf3 ♞c6 3. bb5 a6 4. ♗xc6 bxc6 5. 0-0 *\n\n' +
+  const text = '[White "A"]\n\n1. e4 e5 2. nf3 ♞c6 3. bb5 a6 4. bxc6 bxc6 5. 0-0 *\n\n' +
     '[White "B"]\n[Variant "Chess960"]\n\n1. e4 *\n\n[White "C"]\n[SetUp "1"]\n[FEN "4k3/8/8/8/8/8/8/5KR1 w - -"]\n\n1. O-O *\n';
   const [lenient, variant, castling] = parseGames(text, ops).map((game) => gameRecord(game, ops, table));
   assert.deepEqual([lenient.record.plies, lenient.record.problem], [9, '']);
-  assert.match(lenient.pgn, /2\. Nf3 Nc6 3\. Bb5 a6 4\. Bxc6 bxc6 5\. O-O/);
+  // 4. bxc6 is the bishop's (no white pawn takes on c6), 4... bxc6 the pawn's.
+  assert.deepEqual(importPgn(lenient.pgn).mainLine().map((node) => node.move.san).slice(4),
+    ['Bb5', 'a6', 'Bxc6', 'bxc6', 'O-O']);
   assert.equal(variant.record.problem, 'This game is Chess960: only standard chess can be read here');
   assert.match(castling.record.problem, /^Move 1\. O-O castles with the king or rook off its usual square, as in Chess960/);
 });
