@@ -18,6 +18,7 @@ import {openStore} from './store.js';
 import {Keeper} from './keeper.js';
 import {Library} from './library.js';
 import {recordOf} from './library-records.js';
+import {chess960Rights, normaliseFen, playReading} from './lenient.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -193,7 +194,7 @@ async function startAnalysis() {
     if (mine !== state.generation) return;
     info.show(line, node.fen);
     review.showLive(line, node);
-    if (line.pv?.length) {
+    if (line.pv?.length && node === state.current) {
       state.best = {nodeId: node.id, uci: line.pv[0]};
       board.setArrow(state.showArrow ? line.pv[0] : null);
     }
@@ -234,6 +235,8 @@ function updateControls() {
   review.updateControls();
 }
 
+let drawn = null; // the node last handed to the board
+
 async function refresh(animated) {
   const node = state.current;
   const end = gameEnd(state.tree, node);
@@ -256,7 +259,11 @@ async function refresh(animated) {
   review.showNode(node);
   // A game that has moves, or is in the library, is kept.
   if (state.tree.root.children.length || keeper.id !== null) keeper.changed(snapshot);
-  await board.show(node.fen, {move: node.move?.null ? null : node.move, mark: review.markOf(node), animated});
+  // One step may be animated; a jump is drawn at once.
+  const step = animated && drawn && (node.parent === drawn || drawn.parent === node);
+  drawn = node;
+  await board.show(node.fen, {move: node.move?.null ? null : node.move, mark: review.markOf(node), animated: step});
+  if (state.current !== node) return; // a later position is on its way
   if (state.showArrow) board.setArrow(state.best?.nodeId === node.id ? state.best.uci : review.bestMoveOf(node));
   if (end) return;
   if (state.mode === 'play') engineMove();
@@ -336,10 +343,11 @@ async function loadTree(tree, mode, id = null, rev = 0, node = tree.root) {
 }
 
 function setFen() {
-  const fen = $('fen').value.trim();
+  const fen = normaliseFen($('fen').value);
   const check = validateFen(fen);
-  if (!check.ok) {
-    $('fen-error').textContent = `Not a position: ${check.error}`;
+  if (!check.ok || chess960Rights(fen)) {
+    $('fen-error').textContent = `Not a position: ${check.ok ? 'its castling rights are Chess960\'s (a king or ' +
+      'rook off its usual square): only standard chess can be played here' : check.error}`;
     return;
   }
   return loadTree(newTree(fen, state.mode === 'play', state.userColour), state.mode);
@@ -358,15 +366,16 @@ function typedMove(event) {
     $('move-error').textContent = 'A null move cannot be played against the engine';
     return;
   }
+  let played;
   try {
-    state.tree.play(state.current, text); // checks it; playMove finds it again
+    played = playReading(text, (san) => state.tree.play(state.current, san)); // playMove finds it again
   } catch {
     $('move-error').textContent = `${text} is not a legal move here`;
     return;
   }
   $('move-error').textContent = '';
   $('move-input').value = '';
-  playMove(text);
+  playMove(played.move.san);
 }
 
 async function deleteMove() {
@@ -413,10 +422,16 @@ $('fen').addEventListener('keydown', (event) => {
 });
 $('copy-fen').addEventListener('click', (event) => copy(state.current.fen, event.currentTarget));
 $('move-form').addEventListener('submit', typedMove);
+$('move-input').addEventListener('input', () => ($('move-error').textContent = ''));
 $('delete-move').addEventListener('click', deleteMove);
 $('promote-move').addEventListener('click', promote);
 $('show-help').addEventListener('click', () => keyActions.help());
-bindPgnPanel({onTree: (tree, id) => loadTree(tree, 'analyse', id, 1), pgnText: () => $('pgn').value, library});
+// A game read in opens with the board in view (the import box is far below it).
+const imported = async (tree, id) => {
+  await loadTree(tree, 'analyse', id, 1);
+  $('board').scrollIntoView?.({block: 'nearest'});
+};
+bindPgnPanel({onTree: imported, pgnText: () => $('pgn').value, library});
 
 // A kept game back on the board, at the move it showed, with its review.
 async function restoreGame({id, game, text}) {

@@ -9,6 +9,7 @@ import {Markers, MARKER_TYPE} from 'cm-chessboard/src/extensions/markers/Markers
 import {Arrows, ARROW_TYPE} from 'cm-chessboard/src/extensions/arrows/Arrows.js';
 import {Accessibility} from 'cm-chessboard/src/extensions/accessibility/Accessibility.js';
 import {PromotionDialog, PROMOTION_DIALOG_RESULT_TYPE} from 'cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
+import {PositionAnimationsQueue, PositionsAnimation} from 'cm-chessboard/src/view/PositionAnimationsQueue.js';
 
 const MARKS = {
   lastMove: {class: 'marker-last-move', slice: 'markerSquare'},
@@ -18,17 +19,50 @@ const MARKS = {
   blunder: {class: 'marker-blunder', slice: 'markerFrame'},
 };
 
+// cm-chessboard draws its position changes one after the other, each
+// animation to its end, so steps taken quickly leave the board behind. This
+// queue draws a change without animation in one go, and can cut a running
+// animation short: its pieces then reach their squares at the next frame.
+class Animations extends PositionAnimationsQueue {
+  running = null;
+
+  enqueuePositionChange(from, to, animated) {
+    const changed = from.getFen() !== to.getFen();
+    if (!animated || !changed) return this.enqueue(async () => changed && this.chessboard.view?.redrawPieces(to.squares));
+    return this.enqueue(() => new Promise((resolve) => {
+      const duration = this.chessboard.props.style.animationDuration;
+      this.running = new PositionsAnimation(this.chessboard.view, from, to, duration, () => {
+        this.running = null;
+        this.chessboard.view?.redrawPieces(to.squares);
+        resolve();
+      });
+    }));
+  }
+
+  finish() {
+    if (this.running) this.running.duration = 0;
+  }
+}
+
+const ANIMATION_MS = 200;
+
 export class BoardView {
   // canMove(): may the person move now; legalMoves(square): chess.js verbose
   // moves from a square; onMove({from, to, promotion}): a move made.
   constructor(element, {canMove, legalMoves, onMove}) {
     this.fen = null;
+    this.shown = 0; // the number of the latest position asked for
+    this.drawing = 0; // positions handed to the board and not drawn yet
+    this.settled = true; // the pieces are those of this.fen: its marks may be drawn
+    this.marks = [];
+    this.arrow = null;
+    this.lastShow = -Infinity;
     this.board = new Chessboard(element, {
       position: 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1',
       assetsUrl: './lib/cm-chessboard/assets/',
       // The pieces are the page's own file (XBoard's pieces, under the GPL).
       style: {borderType: BORDER_TYPE.frame, pieces: {file: new URL('pieces.svg', document.baseURI).href},
-        animationDuration: 200},
+        animationDuration: ANIMATION_MS},
       extensions: [
         {class: Markers, props: {autoMarkers: null}},
         {class: Arrows},
@@ -37,6 +71,7 @@ export class BoardView {
           brailleNotationInAlt: true, visuallyHidden: true}},
       ],
     });
+    this.queue = this.board.positionAnimationsQueue = new Animations(this.board);
     // The board's picture gets a name; the pieces are read out by the
     // accessibility extension's table and list next to it.
     const svg = element.querySelector('svg');
@@ -86,21 +121,43 @@ export class BoardView {
 
   // Shows `fen`; `move` ({from, to}) is the move that led there, `mark` a
   // review judgement ('inaccuracy', 'mistake', 'blunder') of that move.
+  // `animated`: the pieces may move there (one step), unless this comes in a
+  // quick run of steps (the board still drawing the one before, or done with
+  // it a moment ago): a running animation then ends at once, and this
+  // position is drawn without one. The marks and arrow come with the pieces.
+  // Resolves with false when a later position has been asked for meanwhile.
   async show(fen, {move = null, mark = null, animated = true} = {}) {
+    const mine = ++this.shown;
     this.fen = fen;
-    this.board.removeMarkers();
-    this.board.removeArrows();
+    this.marks = [];
     if (move) {
-      this.board.addMarker(MARKS.lastMove, move.from);
-      this.board.addMarker(MARKS.lastMove, move.to);
-      if (mark && MARKS[mark]) this.board.addMarker(MARKS[mark], move.to);
+      this.marks.push([MARKS.lastMove, move.from], [MARKS.lastMove, move.to]);
+      if (mark && MARKS[mark]) this.marks.push([MARKS[mark], move.to]);
     }
     const chess = new Chess(fen);
     if (chess.inCheck()) {
       const king = chess.board().flat().find((cell) => cell && cell.type === 'k' && cell.color === chess.turn());
-      this.board.addMarker(MARKS.check, king.square);
+      this.marks.push([MARKS.check, king.square]);
     }
-    if (this.board.getPosition() !== fen.split(' ')[0]) await this.board.setPosition(fen, animated);
+    this.arrow = null;
+    this.settled = false;
+    this.board.removeMarkers();
+    this.board.removeArrows();
+    const now = performance.now();
+    const busy = this.drawing > 0 || this.queue.running !== null || now - this.lastShow < ANIMATION_MS;
+    this.lastShow = now;
+    this.queue.finish();
+    this.drawing++;
+    try {
+      await this.board.setPosition(fen, animated && !busy);
+    } finally {
+      this.drawing--;
+    }
+    if (mine !== this.shown) return false;
+    this.settled = true;
+    for (const [marker, square] of this.marks) this.board.addMarker(marker, square);
+    this.drawArrow();
+    return true;
   }
 
   redraw() {
@@ -108,10 +165,16 @@ export class BoardView {
     return Promise.resolve();
   }
 
-  // The engine's best move as an arrow; null removes it.
+  // The engine's best move as an arrow; null removes it. It is drawn once
+  // the pieces it belongs to are.
   setArrow(uci) {
+    this.arrow = uci && /^[a-h][1-8][a-h][1-8]/.test(uci) ? uci : null;
+    if (this.settled) this.drawArrow();
+  }
+
+  drawArrow() {
     this.board.removeArrows();
-    if (uci && /^[a-h][1-8][a-h][1-8]/.test(uci)) this.board.addArrow(ARROW_TYPE.info, uci.slice(0, 2), uci.slice(2, 4));
+    if (this.arrow) this.board.addArrow(ARROW_TYPE.info, this.arrow.slice(0, 2), this.arrow.slice(2, 4));
   }
 
   flip() {

@@ -7,6 +7,7 @@
 // startingPosition, parseSan, makeFen}): a worker has no import map to
 // resolve the package by name.
 import {openingOf} from './openings.js';
+import {castlingRefused, chess960Castling, normalisePgn, otherVariant, playReading, variantRefused} from './lenient.js';
 
 // A record of the list from a game's headers ({name: value}).
 export function recordOf(headers, {eco = null, opening = null, plies = 0, problem = '', reviewed = false} = {}) {
@@ -48,11 +49,16 @@ export function withOpeningHeaders(pgn, record) {
   return add.length ? `${head}\n${add.join('\n')}${pgn.slice(end)}` : pgn;
 }
 
-// The games of a PGN text, as chessops reads them (empty ones left out).
+// The games of a PGN text, as chessops reads them (empty ones left out),
+// moves as people write them (0-0, nf3, ♘f3) read too.
 export function parseGames(text, ops) {
-  return ops.parsePgn(text.replace(/^\uFEFF/, ''), () => new Map())
+  return ops.parsePgn(normalisePgn(text.replace(/^\uFEFF/, '')), () => new Map())
     .filter((game) => game.moves.children.length || game.headers.size > 1);
 }
+
+const fail = () => {
+  throw new Error('not a legal move');
+};
 
 // One game as {record, pgn}. The main line is played through to name the
 // opening and count the moves; a move that is not legal there stops that,
@@ -63,7 +69,10 @@ export function gameRecord(game, ops, table) {
   let plies = 0;
   const fens = [];
   const start = ops.startingPosition(game.headers);
-  if (start.isErr) {
+  const variant = otherVariant(headers);
+  if (variant) {
+    problem = variantRefused(variant);
+  } else if (start.isErr) {
     problem = 'The FEN header is not a position';
   } else {
     const pos = start.value;
@@ -78,9 +87,12 @@ export function gameRecord(game, ops, table) {
         pos.turn = pos.turn === 'white' ? 'black' : 'white';
         pos.epSquare = undefined;
       } else {
-        const move = ops.parseSan(pos, node.san);
-        if (!move) {
-          problem = `Move ${label} is not legal`;
+        let move = null;
+        try {
+          move = playReading(node.san, (san) => ops.parseSan(pos, san) ?? fail());
+        } catch {
+          problem = headers.FEN && chess960Castling(ops.makeFen(pos.toSetup()), node.san)
+            ? castlingRefused(label) : `Move ${label} is not legal`;
           break;
         }
         pos.play(move);

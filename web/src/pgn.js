@@ -5,6 +5,8 @@
 // this module's: headers in their order, comments, NAGs, variations in
 // parentheses, [%eval] and [%clk] commands back into their comments.
 import {DEFAULT_POSITION, GameTree, isNullMove} from './tree.js';
+import {castlingRefused, chess960Castling, normalisePgn, otherVariant, playReading, variantIn, variantRefused}
+  from './lenient.js';
 
 // The page loads the parser as a classic script (it is a UMD bundle); Node
 // imports the package.
@@ -21,13 +23,15 @@ function locate(text, error) {
 }
 
 // The games in a PGN text: [{tags, moves, gameComment}] as the parser gives
-// them. Throws PgnError saying where the text failed.
+// them, moves as people write them (0-0, nf3, ♘f3) read too. Throws
+// PgnError saying where the text failed, or naming the variant it is of.
 export function readGames(text) {
   let games;
   try {
-    games = parser.parseGames(text.replace(/^\uFEFF/, ''));
+    games = parser.parseGames(normalisePgn(text.replace(/^\uFEFF/, '')));
   } catch (error) {
-    throw new PgnError(`Not PGN: ${locate(text, error)}`);
+    const variant = variantIn(text);
+    throw new PgnError(variant ? variantRefused(variant) : `Not PGN: ${locate(text, error)}`);
   }
   games = games.filter((game) => game.moves.length || Object.keys(game.tags || {}).length > 1);
   if (!games.length) throw new PgnError('Not PGN: no game found in the text');
@@ -67,6 +71,8 @@ export function treeOf(game) {
     .filter(([name]) => name !== 'messages')
     .map(([name, value]) => [name, tagText(value)]);
   const tags = Object.fromEntries(headers);
+  const variant = otherVariant(tags);
+  if (variant) throw new PgnError(variantRefused(variant));
   let start = DEFAULT_POSITION;
   if (tags.FEN && tags.SetUp !== '0') start = tags.FEN;
   let tree;
@@ -83,10 +89,11 @@ export function treeOf(game) {
       const san = parsed.notation.notation;
       let node;
       try {
-        node = tree.play(at, san);
+        node = playReading(san, (reading) => tree.play(at, reading));
       } catch {
         const number = Number(at.fen.split(' ')[5]);
         const label = `${number}${at.fen.split(' ')[1] === 'w' ? '.' : '...'} ${san}`;
+        if (start !== DEFAULT_POSITION && chess960Castling(at.fen, san)) throw new PgnError(castlingRefused(label));
         if (isNullMove(san)) {
           // A pass in check has no position after it: the line is kept up to it.
           const left = moves.length - moves.indexOf(parsed);

@@ -12,7 +12,7 @@ import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {Chess} from 'chess.js';
 import AxeBuilder from '@axe-core/playwright';
-import {useBrowser, boardShows, engineReady, makeMove, moveList, open, repo, servers, shots} from './browser.mjs';
+import {useBrowser, boardShows, engineReady, expectedPieces, makeMove, moveList, open, repo, servers, shots} from './browser.mjs';
 
 useBrowser();
 
@@ -70,8 +70,10 @@ test('a real game from PGN: the move list, each position by the keys, and the PG
     await page.keyboard.press('ArrowLeft');
     replay.undo();
     await page.waitForFunction((w) => document.getElementById('fen').value === w, replay.fen());
-    // The board marks the last move and the king in check (after 22. Qf6+).
+    // The board marks the last move and the king in check (after 22. Qf6+),
+    // once it draws the pieces.
     await page.keyboard.press('ArrowLeft');
+    await page.locator('#board .marker-check').waitFor({state: 'attached'});
     assert.equal(await page.locator('#board .marker-check').count(), 1);
     assert.equal(await page.locator('#board .marker-last-move').count(), 2);
 
@@ -111,6 +113,118 @@ test('a real game from PGN: the move list, each position by the keys, and the PG
       document.querySelector('main').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
     }, immortal);
     await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 45);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Waits, frame by frame, until the board draws `game`'s pieces; the time
+// from `since` (performance.now() on the page) to that frame.
+const drawnAfter = (page, game, since) => page.evaluate(async ([want, since]) => {
+  const shown = () => JSON.stringify([...document.querySelectorAll('#board g[data-piece][data-square]')]
+    .map((g) => [g.getAttribute('data-square'), g.getAttribute('data-piece')]).sort());
+  const deadline = performance.now() + 5000;
+  while (shown() !== want && performance.now() < deadline) await new Promise(requestAnimationFrame);
+  return shown() === want ? performance.now() - since : Infinity;
+}, [JSON.stringify(Object.entries(expectedPieces(game)).sort()), since]);
+
+test('the board keeps up: thirty quick steps, a jump by a click, and the check ring with its king', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await importGame(page, immortal);
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 45);
+    const sans = new Chess();
+    sans.loadPgn(immortal);
+    const at = (ply) => {
+      const game = new Chess();
+      for (const san of sans.history().slice(0, ply)) game.move(san);
+      return game;
+    };
+    await page.evaluate(() => document.addEventListener('keydown', () => (window.lastKey = performance.now()), true));
+    await page.locator('#moves').focus();
+    for (let i = 0; i < 30; i++) await page.keyboard.press('ArrowRight');
+    const steps = await drawnAfter(page, at(30), await page.evaluate(() => window.lastKey));
+    console.log(`# thirty quick steps: the final position drawn ${steps.toFixed(0)} ms after the last key`);
+    assert.ok(steps < 300, `thirty quick steps drawn ${steps} ms after the last key`);
+    assert.equal(await fen(page), at(30).fen());
+    const last = at(30).history({verbose: true}).pop();
+    const squares = (kind) => page.$$eval(`#board .marker-${kind}`, (marks) => marks.map((m) => m.parentNode.getAttribute('data-square')).sort());
+    assert.deepEqual(await squares('last-move'), [last.from, last.to].sort(), 'the last move marked is the last step\'s');
+    // A jump by a click on the move list: the board has the position in the
+    // frame the FEN box has it.
+    const jump = await page.evaluate(async () => {
+      document.querySelectorAll('#moves .move.main')[39].click();
+      const clicked = performance.now();
+      await new Promise(requestAnimationFrame);
+      return clicked;
+    });
+    const jumped = await drawnAfter(page, at(40), jump);
+    console.log(`# a jump of ten moves by a click: drawn ${jumped.toFixed(0)} ms after the click`);
+    assert.ok(jumped < 50, `a jump drawn ${jumped} ms after the click`);
+    // One step into check (22. Qf6+) may move the queen, but the check ring
+    // never shows before the pieces it belongs to.
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, at(42).fen());
+    await drawnAfter(page, at(42), 0);
+    const ahead = await page.evaluate(async (want) => {
+      const shown = () => JSON.stringify([...document.querySelectorAll('#board g[data-piece][data-square]')]
+        .map((g) => [g.getAttribute('data-square'), g.getAttribute('data-piece')]).sort());
+      let early = 0;
+      let seen = false;
+      document.getElementById('moves').dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+      for (let frame = 0; frame < 60 && !seen; frame++) {
+        await new Promise(requestAnimationFrame);
+        if (document.querySelector('#board .marker-check')) {
+          seen = true;
+          if (shown() !== want) early++;
+        }
+      }
+      return {early, seen};
+    }, JSON.stringify(Object.entries(expectedPieces(at(43))).sort()));
+    assert.deepEqual(ahead, {early: 0, seen: true}, 'the check ring comes with the queen that gives check');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('forgiving input: 0-0, nf3 and ♘f3 in a PGN and in the move box, a FEN without counters, Chess960 refused by name', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  try {
+    await engineReady(page);
+    await page.waitForFunction(() => document.getElementById('game-status').textContent === 'Your move');
+    assert.equal((await page.innerText('body')).match(/Your move/g).length, 1, '"Your move" once');
+    await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+    await importGame(page, '1. e4 e5 2. nf3 ♞c6 3. ♗b5 a6 4. bxc6 dxc6 5. 0-0 *');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 9);
+    assert.deepEqual(await moveList(page), ['e4', 'e5', 'Nf3', 'Nc6', 'Bb5', 'a6', 'Bxc6', 'dxc6', 'O-O']);
+    assert.ok(await page.evaluate(() => {
+      const box = document.getElementById('board').getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= innerHeight;
+    }), 'the board in view after the import');
+    const chess960 = '[Variant "Chess960"]\n[SetUp "1"]\n[FEN "bqnrkrnb/pppppppp/8/8/8/8/PPPPPPPP/BQNRKRNB w KQkq - 0 1"]\n\n1. e4 *';
+    await importGame(page, chess960);
+    await page.waitForFunction(() => document.getElementById('pgn-error').textContent !== '');
+    assert.equal(await page.textContent('#pgn-error'), 'The pasted PGN: This game is Chess960: only standard chess can be read here');
+    assert.equal((await moveList(page)).length, 9, 'the game on the page stays');
+    // A FEN without its move counters, then castling and a lowercase rook typed.
+    await page.fill('#fen', 'r3k2r/8/8/8/8/8/8/R3K2R w KQkq -');
+    await page.press('#fen', 'Enter');
+    await page.waitForFunction(() => document.getElementById('fen').value === 'r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1');
+    await page.fill('#move-input', 'Kd3');
+    await page.press('#move-input', 'Enter');
+    assert.equal(await page.textContent('#move-error'), 'Kd3 is not a legal move here');
+    await page.press('#move-input', 'Backspace');
+    assert.equal(await page.textContent('#move-error'), '', 'the error goes as the text changes');
+    for (const [typed, want] of [['0-0', 'r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1'], ['rd8', '3rk2r/8/8/8/8/8/8/R4RK1 w k - 2 2']]) {
+      await page.fill('#move-input', typed);
+      await page.press('#move-input', 'Enter');
+      await page.waitForFunction((w) => document.getElementById('fen').value === w, want);
+    }
+    assert.deepEqual(await moveList(page), ['O-O', 'Rd8']);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -235,6 +349,7 @@ test('a review of the game to its end: marks, graph, next mistake and the PGN', 
     await page.click('#review-next');
     await page.waitForFunction(() => document.querySelector('#moves .current')?.dataset.mark);
     const kind = await page.getAttribute('#moves .current', 'data-mark');
+    await page.locator(`#board .marker-${kind}`).waitFor({state: 'attached'});
     assert.equal(await page.locator(`#board .marker-${kind}`).count(), 1, 'the mark is on the board too');
     assert.ok(await page.getAttribute('#board .arrow', 'data-arrow'), 'the reviewed best move is shown');
     // The review in the PGN: an eval on each move, a NAG on each mark.

@@ -67,6 +67,18 @@ test('a PGN file into records: headers, opening, length, null moves and an illeg
   assert.deepEqual(kept.leftOut, ['the game stops before 4... Z0: a null move is not allowed in check (1 move left out)']);
 });
 
+test('the library reads moves as people write them, and names a game of another variant', () => {
+  const text = '[White "A"]\n\n1. e4 e5 2. nf3 ♞c6 3. bb5 a6 4. bxc6 bxc6 5. 0-0 *\n\n' +
+    '[White "B"]\n[Variant "Chess960"]\n\n1. e4 *\n\n[White "C"]\n[SetUp "1"]\n[FEN "4k3/8/8/8/8/8/8/5KR1 w - -"]\n\n1. O-O *\n';
+  const [lenient, variant, castling] = parseGames(text, ops).map((game) => gameRecord(game, ops, table));
+  assert.deepEqual([lenient.record.plies, lenient.record.problem], [9, '']);
+  // 4. bxc6 is the bishop's (no white pawn takes on c6), 4... bxc6 the pawn's.
+  assert.deepEqual(importPgn(lenient.pgn).mainLine().map((node) => node.move.san).slice(4),
+    ['Bb5', 'a6', 'Bxc6', 'bxc6', 'O-O']);
+  assert.equal(variant.record.problem, 'This game is Chess960: only standard chess can be read here');
+  assert.match(castling.record.problem, /^Move 1\. O-O castles with the king or rook off its usual square, as in Chess960/);
+});
+
 test('the filter: every word, in any field, case and accents aside; the headers an export adds', () => {
   const record = {headers: {White: 'Réti, Richard', Black: 'Alekhine', Event: 'Baden-Baden', Date: '1925.??.??'},
     eco: 'A09', opening: 'Réti Opening'};

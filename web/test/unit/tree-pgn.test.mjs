@@ -9,6 +9,7 @@ import {Chess} from 'chess.js';
 import {GameTree} from '../../src/tree.js';
 import {gameEnd, newTree} from '../../src/game.js';
 import {exportPgn, importPgn, readGames, gameTitle, PgnError} from '../../src/pgn.js';
+import {normaliseFen, normaliseSan, sanReadings} from '../../src/lenient.js';
 
 const immortal = readFileSync(new URL('../../../tests/data/immortal-game.pgn', import.meta.url), 'utf8');
 
@@ -83,6 +84,28 @@ test('a SetUp/FEN start, escaped tags, a black first move and several games', ()
   assert.throws(() => importPgn(text, 2), /There is no game 3: the text holds 2/);
 });
 
+const chess960 = 'bqnrkrnb/pppppppp/8/8/8/8/PPPPPPPP/BQNRKRNB w KQkq';
+
+test('moves and FENs as people write them: zeros, lowercase and figurine pieces, no move counters', () => {
+  for (const [typed, san] of [['nf3', 'Nf3'], ['♘f3', 'Nf3'], ['♞xe5+', 'Nxe5+'], ['0-0', 'O-O'], ['0-0-0+', 'O-O-O+'],
+    ['o-o!?', 'O-O!?'], ['rad1', 'Rad1'], ['bb5', 'Bb5'], ['bxe5', 'Bxe5'], ['bxc3', 'bxc3'], ['b4', 'b4'],
+    ['bxa8=q', 'bxa8=Q'], ['♙e4', 'e4'], ['e8=♕', 'e8=Q'], ['b1c3', 'b1c3'], ['Z0', 'Z0']]) {
+    assert.equal(normaliseSan(typed), san, typed);
+  }
+  assert.deepEqual(sanReadings(' bxc3+ '), ['bxc3+', 'Bxc3+'], "a b-pawn's capture first, then the bishop's");
+  assert.equal(normaliseFen(' 8/8/8/8/8/8/8/K6k w - - '), '8/8/8/8/8/8/8/K6k w - - 0 1');
+  assert.equal(normaliseFen('8/8/8/8/8/8/8/K6k b - - 3 40'), '8/8/8/8/8/8/8/K6k b - - 3 40');
+  // 4... bxc3+ is the bishop's (no black pawn takes on c3), 5. bxc3 the pawn's.
+  const written = '1. d4 ♘f6 2. c4 e6 3. nc3 bb4 4. a3 bxc3+ 5. bxc3 0-0 6. e3 {nf3 and 0-0 in a comment} d6 ' +
+    '(6... ♞e4 7. ♕c2) 7. ♗d3 e5 8. ♘e2 ♞c6 9. 0-0 *';
+  const strict = '1. d4 Nf6 2. c4 e6 3. Nc3 Bb4 4. a3 Bxc3+ 5. bxc3 O-O 6. e3 {nf3 and 0-0 in a comment} d6 ' +
+    '(6... Ne4 7. Qc2) 7. Bd3 e5 8. Ne2 Nc6 9. O-O *';
+  assert.equal(shape(importPgn(written)), shape(importPgn(strict)));
+  assert.equal(importPgn(written).mainLine()[10].comment, 'nf3 and 0-0 in a comment');
+  const fen = 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -';
+  assert.equal(importPgn(`[SetUp "1"]\n[FEN "${fen}"]\n\n1... c5 *`).startFen, `${fen} 0 1`);
+});
+
 test('bad PGN is named where it fails', () => {
   const cases = [
     ['1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Bxc6 dxc6 5. O-O', null], // reads
@@ -93,6 +116,13 @@ test('bad PGN is named where it fails', () => {
     ['[White "x"]\n\n1. e4 %%% e5', /^Not PGN: line 3, column 7: "%" is not expected there/],
     ['', /^Not PGN: no game found/],
     ['[FEN "8/8/8/8/8/8/8/8 w - - 0 1"]\n[SetUp "1"]\n\n*', /^The FEN header is not a position: /],
+    ['1. e4 e5 2. O-O', /^Move 2\. O-O is not legal after 1\.\.\. e5$/],
+    // Other variants are named, by their header or by Chess960's castling.
+    [`[Variant "Chess960"]\n[SetUp "1"]\n[FEN "${chess960} - 0 1"]\n\n1. e4 *`, /^This game is Chess960: only standard chess/],
+    ['[Variant "Crazyhouse"]\n\n1. e4 d5 2. exd5 Qxd5 3. N@f3 *', /^This game is Crazyhouse: only standard chess/],
+    [`[SetUp "1"]\n[FEN "${chess960} - 0 1"]\n\n1. e4 *`, /^This game is Chess960: only/],
+    ['[SetUp "1"]\n[FEN "4k3/8/8/8/8/8/8/5KR1 w - - 0 1"]\n\n1. O-O *',
+      /^Move 1\. O-O castles with the king or rook off its usual square, as in Chess960: only standard chess/],
   ];
   for (const [text, error] of cases) {
     if (!error) {
