@@ -278,9 +278,14 @@ async function main() {
     return 0;
   }
   const inputs = readInputs(opts.files);
+  if (!inputs.length) {
+    say('no game in the input');
+    return 1;
+  }
   const games = inputs.map((game) => ({...game, tree: parse(game)}));
-  let status = games.some((game) => !game.tree) ? 1 : 0;
+  const status = games.some((game) => !game.tree) ? 1 : 0;
   const work = games.filter((game) => game.tree);
+  if (!work.length) return status;
   for (const game of work) Object.assign(game, reviewLine(game.tree));
 
   // The output: games in order, each written once every game before it is.

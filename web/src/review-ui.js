@@ -175,7 +175,13 @@ export class ReviewPanel {
   // A report's marks, evaluations and best lines into the tree, and the figures.
   take(report) {
     this.report = report;
-    annotate(this.app.state.tree, this.nodes, report);
+    const {state} = this.app;
+    annotate(state.tree, this.nodes, report);
+    // A best line of an earlier review that this one replaced may have held
+    // the move shown: show the move it came from.
+    let shown = state.current;
+    while (shown.parent && !state.tree.byId(shown.id)) shown = shown.parent;
+    if (shown !== state.current) this.app.select(shown);
     const rows = [['White', 'white'], ['Black', 'black']].map(([name, key]) => {
       const counts = report.counts[key];
       const acc = report.accuracy[key];
