@@ -150,16 +150,25 @@ class UciEngine {
     });
   }
 
-  async analyse(position, limit) {
+  // A search cut short by `signal` (the run stops) is stopped: its answer
+  // comes at once and is thrown away.
+  async analyse(position, limit, signal) {
     let last = {};
-    this.io.send(position);
-    this.io.send(`go ${limit}`);
-    const line = await this.until((text) => text.startsWith('bestmove'), (text) => {
-      if (!text.startsWith('info ')) return;
-      const info = parseInfo(text);
-      if (infoScore(info)) last = info;
-    });
-    return {score: infoScore(last), pv: last.pv || [], bestmove: line.split(/\s+/)[1] || '', depth: last.depth};
+    const io = this.io;
+    const stop = () => io.send('stop');
+    signal?.addEventListener('abort', stop);
+    io.send(position);
+    io.send(`go ${limit}`);
+    try {
+      const line = await this.until((text) => text.startsWith('bestmove'), (text) => {
+        if (!text.startsWith('info ')) return;
+        const info = parseInfo(text);
+        if (infoScore(info)) last = info;
+      });
+      return {score: infoScore(last), pv: last.pv || [], bestmove: line.split(/\s+/)[1] || '', depth: last.depth};
+    } finally {
+      signal?.removeEventListener('abort', stop);
+    }
   }
 
   async restart() {
