@@ -38,6 +38,9 @@ if [[ ${1:-} == --full ]]; then
   packages+=("${wasm_packages[@]}")
   # Debian's Chromium, which the browser stage drives headless (scripts/web-check.sh).
   packages+=(chromium)
+  # GNU parallel, through which the WebAssembly stage checks the README's
+  # recipe for brix-annotate over several machines (scripts/annotate-parallel.sh).
+  packages+=(parallel)
 fi
 missing=()
 for package in "${packages[@]}"; do

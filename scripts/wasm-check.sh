@@ -3,7 +3,8 @@
 # The WebAssembly stage, runnable alone: builds the wasm preset (and the
 # Linux build whose tests drive it), runs the end-to-end suite, the output
 # comparison in full mode and a one-minute soak against the Node UCI program,
-# the Node test of the JavaScript interface, then packs the npm package,
+# the Node tests of the JavaScript interface and of brix-annotate (and the
+# README's GNU parallel recipe for it), then packs the npm package,
 # installs the tarball into an empty folder and runs its bin through a UCI
 # session, and builds apps with that tarball under Vite, webpack and esbuild,
 # plays them in Chromium, and runs it from Node's two module kinds and under
@@ -26,8 +27,10 @@ echo "== output comparison, full"
 scripts/compare-output.sh build/app/brix "$engine" full
 echo "== soak, one minute"
 BRIX_ENGINE=$engine scripts/soak-run.sh build-wasm/soak.log
-echo "== the JavaScript interface"
+echo "== the JavaScript interface, brix-annotate"
 node --test js/test/
+echo "== brix-annotate spread by GNU parallel"
+scripts/annotate-parallel.sh
 
 echo "== npm pack, install, run the bin"
 tmp=$(mktemp -d)
@@ -48,6 +51,9 @@ cat "$tmp/session.txt"
 grep -Eq '^bestmove [a-h][1-8][a-h][1-8]' "$tmp/session.txt"
 uci_ask quit
 uci_end
+# The second bin, with the package's dependencies as npm installed them.
+node "$tmp/install/node_modules/brix/bin/brix-annotate.mjs" --depth 2 <tests/data/immortal-game.pgn >"$tmp/annotated.pgn"
+grep -q '^\[WhiteAccuracy "[0-9]*"\]$' "$tmp/annotated.pgn"
 
 echo "== the package in bundlers' apps, Node's two module kinds, TypeScript"
 scripts/npm-check.sh "$tmp"/brix-*.tgz

@@ -6,7 +6,17 @@
 //   evalComment({mate: -3})          '[%eval #-3]'
 //   nagText(JUDGEMENTS.mistake)      '$2'
 //
+//   reviewLine(tree)                 {nodes, positions} of the main line, for Review
+//   annotate(tree, nodes, report)    the review into the tree (below)
+//
 // Scores are in White's view (see winning.js).
+import {Chess} from 'chess.js';
+import {JUDGEMENTS} from './winning.js';
+
+// The marks' glyphs, which a review replaces; other NAGs are the person's.
+export const REVIEW_NAGS = new Set(Object.values(JUDGEMENTS).map((j) => j.nag));
+// A marked move's comment as annotate writes it, to be replaced on a new review.
+const REVIEW_COMMENT = /^(Inaccuracy|Mistake|Blunder)\.( \S+ was best\.)?(\s+|$)/;
 
 // Pawns written as lichess writes them: the shortest decimal, with at least
 // one digit after the point (0.32, 1.5, 0.0, -2.0). A position already
@@ -20,4 +30,82 @@ export function evalComment(score) {
 
 export function nagText(mark) {
   return mark ? `$${mark.nag}` : '';
+}
+
+// The figure of a side's accuracy as written: a whole percentage.
+export const accuracyText = (value) => String(Math.round(value));
+
+// A review's report (review.js) into the game tree, as lichess writes an
+// annotated game: after each move of the reviewed line (`nodes`: the start,
+// then each move) the evaluation of the position it reached; after a marked
+// move its glyph, a comment "Mistake. Nf3 was best." naming the engine's
+// best move in the position before it, and that move's line as a variation
+// there. Once every position is known, each side's accuracy goes into the
+// headers WhiteAccuracy and BlackAccuracy. What an earlier review wrote
+// (glyphs, comments, its variations) is replaced; the person's own NAGs,
+// comments and variations stay. Returns the variations' first nodes.
+export function annotate(tree, nodes, report) {
+  const lines = [];
+  nodes.forEach((node, ply) => {
+    if (ply === 0) return;
+    const mark = report.marks[ply];
+    const parent = nodes[ply - 1];
+    node.nags = node.nags.filter((nag) => !REVIEW_NAGS.has(nag));
+    if (mark) node.nags.push(mark.nag);
+    if (report.evals[ply]) node.evalText = evalComment(report.evals[ply]).replace(/^\[%eval (.*)\]$/, '$1');
+    const own = (node.comment || '').replace(REVIEW_COMMENT, '');
+    const best = report.best[ply - 1];
+    let text = '';
+    for (const child of parent.children.slice()) {
+      if (child.fromReview && (!mark || child.move.uci !== best?.bestmove)) tree.delete(child);
+    }
+    if (mark) {
+      text = `${mark.name}.`;
+      if (best?.bestmove && best.bestmove !== node.move.uci) {
+        const line = bestLine(tree, parent, best.pv?.[0] === best.bestmove ? best.pv : [best.bestmove]);
+        if (line) {
+          text += ` ${line.move.san} was best.`;
+          lines.push(line);
+        }
+      }
+    }
+    node.comment = [text, own].filter(Boolean).join(' ');
+  });
+  if (report.complete && report.accuracy.white !== null) tree.setHeader('WhiteAccuracy', accuracyText(report.accuracy.white));
+  if (report.complete && report.accuracy.black !== null) tree.setHeader('BlackAccuracy', accuracyText(report.accuracy.black));
+  return lines;
+}
+
+// The engine's line from `from` as a variation (moves that are already
+// there are followed, not doubled); its first node, or null when its first
+// move is not legal there. The line stops at its first illegal move.
+function bestLine(tree, from, pv) {
+  let first = null;
+  let at = from;
+  for (const uci of pv) {
+    const known = at.children.some((child) => child.move.uci === uci);
+    let next;
+    try {
+      next = tree.play(at, uci);
+    } catch {
+      break;
+    }
+    if (!known) next.fromReview = true;
+    first ??= next;
+    at = next;
+  }
+  return first;
+}
+
+// A tree's main line as a review takes it: its nodes (the start, then each
+// move) and for each the position Review searches, the side to move, and
+// how the game ends there, if it does.
+export function reviewLine(tree) {
+  const nodes = [tree.root, ...tree.mainLine()];
+  const positions = nodes.map((node) => {
+    const chess = new Chess(node.fen);
+    const over = chess.isCheckmate() ? 'checkmate' : chess.isStalemate() || chess.isInsufficientMaterial() ? 'draw' : null;
+    return {position: tree.positionCommand(node), turn: chess.turn(), terminal: over};
+  });
+  return {nodes, positions};
 }

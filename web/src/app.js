@@ -131,8 +131,7 @@ const review = new ReviewPanel({
 async function stopEngine() {
   state.generation++;
   state.thinking = false;
-  // A running review owns the engine until it ends or is cancelled.
-  if (state.engine && state.engineReady && !review.running) {
+  if (state.engine && state.engineReady) {
     await state.engine.stop();
     setEngineStatus('Engine ready');
   }
@@ -177,8 +176,8 @@ async function stopAnalysis() {
 async function startAnalysis() {
   state.mode = 'analyse';
   state.analysing = true;
-  if (!state.engineReady || review.running || gameEnd(state.tree, state.current)) {
-    if (state.engineReady && !review.running) await stopEngine();
+  if (!state.engineReady || gameEnd(state.tree, state.current)) {
+    if (state.engineReady) await stopEngine();
     updateControls();
     return;
   }
@@ -219,7 +218,7 @@ function updateControls() {
   const node = state.current;
   const end = gameEnd(state.tree, node);
   $('stop').disabled = !state.analysing;
-  $('analyse').disabled = !state.engineReady || state.analysing || review.running || Boolean(end);
+  $('analyse').disabled = !state.engineReady || state.analysing || Boolean(end);
   $('take-back').disabled = state.tree.mainLine().length === 0 || state.mode !== 'play';
   $('delete-move').disabled = !node.parent;
   $('promote-move').disabled = state.tree.isMainLine(node);

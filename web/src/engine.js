@@ -26,7 +26,15 @@ export class Engine {
     return new Promise((resolve, reject) => {
       this.worker.onmessage = (event) => {
         const message = event.data;
-        if (message.type === 'ready') resolve();
+        if (message.type === 'ready') {
+          resolve();
+          // A worker that fails later (the engine aborted) ends the search it
+          // ran with no best move, so that its caller does not wait forever.
+          this.worker.onerror = (event) => {
+            event.preventDefault();
+            this.fail();
+          };
+        }
         else if (message.type === 'error') reject(new Error(message.message));
         else if (message.type === 'line') this.receive(message.line);
       };
@@ -75,6 +83,14 @@ export class Engine {
       search.resolve(line.split(/\s+/)[1] || '');
       this.startNext();
     }
+  }
+
+  fail() {
+    const search = this.current;
+    this.current = null;
+    this.next?.resolve(null);
+    this.next = null;
+    search?.resolve(null);
   }
 
   startNext() {

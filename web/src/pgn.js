@@ -51,7 +51,10 @@ export function gameTitle(game, index) {
 function commandsOf(diag) {
   const commands = {};
   if (!diag) return commands;
-  if (diag.eval !== undefined) commands.eval = String(diag.eval);
+  // The parser reads an eval as a number: written back as lichess writes
+  // pawns, with a digit after the point (0.0, -2.0), so a review reads back
+  // as it was written.
+  if (diag.eval !== undefined) commands.eval = Number.isInteger(diag.eval) ? diag.eval.toFixed(1) : String(diag.eval);
   if (diag.clk !== undefined) commands.clk = String(diag.clk);
   if (diag.colorArrows?.length) commands.cal = diag.colorArrows.join(',');
   if (diag.colorFields?.length) commands.csl = diag.colorFields.join(',');

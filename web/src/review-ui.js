@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game review on the page: its controls, progress, figures and graph,
-// and the evaluation bar. The review searches the main line's positions one
-// by one through the page's engine while the person walks the game; its
-// marks and evaluations go into the tree, so the move list, the board and
-// the PGN written out show them.
-import {Chess} from 'chess.js';
+// and the evaluation bar. The review searches the main line's positions on
+// a pool of engines of its own (pool.js), so the page's engine stays free to
+// analyse the position shown while the person walks the game; its marks,
+// evaluations and best lines go into the tree (annotate.js), so the move
+// list, the board and the PGN written out show them.
 import {Review, nextMistake} from './review.js';
-import {JUDGEMENTS, infoScore, scoreText, toWhite} from './winning.js';
-import {evalComment} from './annotate.js';
+import {Pool, autoWorkers} from './pool.js';
+import {Engine} from './engine.js';
+import {infoScore, scoreText, toWhite} from './winning.js';
+import {annotate, reviewLine} from './annotate.js';
 import {EvalBar} from './eval-bar.js';
 import {EvalGraph} from './graph.js';
 
 const $ = (id) => document.getElementById(id);
-const REVIEW_NAGS = new Set(Object.values(JUDGEMENTS).map((j) => j.nag));
 
 const PANEL = `
   <div class="buttons">
@@ -24,6 +25,13 @@ const PANEL = `
       <option value="depth 10">depth 10</option>
       <option value="movetime 200">0.2 s</option>
       <option value="movetime 1000">1 s</option>
+    </select></label>
+    <label>Engines <select id="review-workers">
+      <option value="auto" selected>auto</option>
+      <option value="1">1</option>
+      <option value="2">2</option>
+      <option value="4">4</option>
+      <option value="8">8</option>
     </select></label>
     <button id="review-start" type="button">Review the game</button>
     <button id="review-cancel" type="button" disabled>Cancel</button>
@@ -43,7 +51,8 @@ export class ReviewPanel {
   // app: {state, select(node), refresh(), stopEngine(), announce(text)}
   constructor(app) {
     this.app = app;
-    this.review = null; // created with the engine
+    this.review = null; // created with the pool
+    this.pool = null; // the review's engines, kept from one review to the next
     this.nodes = []; // the reviewed line: the start, then each move
     this.report = null;
     this.positions = [];
@@ -59,29 +68,56 @@ export class ReviewPanel {
     return Boolean(this.review?.busy);
   }
 
-  // One search of a position for the review, through the page's engine.
-  analyse(position, limit, signal) {
-    const {engine} = this.app.state;
-    let last = {};
-    const onAbort = () => engine.stop();
-    signal.addEventListener('abort', onAbort);
-    return engine.search(position, `go ${limit}`, (info) => {
-      if (infoScore(info)) last = info;
-    }).then((bestmove) => {
-      signal.removeEventListener('abort', onAbort);
-      if (bestmove === null) throw new Error('the search was replaced');
-      return {score: infoScore(last), pv: last.pv || [], bestmove, depth: last.depth};
-    });
+  // The number of engines the review runs: the person's choice, or as many
+  // as the cores and the memory allow (pool.js).
+  workerCount() {
+    const chosen = $('review-workers').value;
+    if (chosen !== 'auto') return Number(chosen);
+    return autoWorkers({cores: navigator.hardwareConcurrency, memoryGB: navigator.deviceMemory});
+  }
+
+  // The pool of `count` engines, started once and kept while the count stays.
+  async poolOf(count) {
+    if (this.pool?.size === count) return this.pool;
+    this.pool?.close();
+    this.pool = null;
+    const engines = Array.from({length: count}, () => pageEngine());
+    try {
+      await Promise.all(engines.map((engine) => engine.ready()));
+    } catch (error) {
+      engines.forEach((engine) => engine.close());
+      throw error;
+    }
+    this.pool = new Pool(engines);
+    // What an earlier review (or the game as it was kept) found stays found.
+    const found = this.review?.results;
+    this.review = new Review(this.pool.analyse, {concurrency: count});
+    if (found) this.review.results = found;
+    return this.pool;
   }
 
   async start() {
     const {state} = this.app;
-    if (!state.engineReady || this.running) return;
-    await this.app.stopEngine();
+    if (!state.engineReady || this.running || this.starting) return;
+    if (state.mode === 'play') await this.app.stopEngine();
     state.mode = 'analyse';
+    const count = this.workerCount();
+    this.starting = true;
+    $('review-status').textContent = `Starting ${count} ${count === 1 ? 'engine' : 'engines'} for the review…`;
+    this.app.refresh();
+    try {
+      await this.poolOf(count);
+    } catch (error) {
+      $('review-status').textContent = `The review's engines could not start: ${error.message}`;
+      return;
+    } finally {
+      this.starting = false;
+      this.app.refresh();
+    }
     this.takeLine();
     const limit = $('review-limit').value;
-    $('review-status').textContent = `Reviewing ${this.nodes.length - 1} moves at ${limit.replace('movetime ', '')}${limit.startsWith('movetime') ? ' ms' : ''} a move…`;
+    $('review-status').textContent = `Reviewing ${this.nodes.length - 1} moves at ${limit.replace('movetime ', '')}` +
+      `${limit.startsWith('movetime') ? ' ms' : ''} a move on ${count} ${count === 1 ? 'engine' : 'engines'}…`;
     const started = performance.now();
     const run = this.review.run(this.positions, {
       limit,
@@ -110,20 +146,12 @@ export class ReviewPanel {
     } else {
       $('review-status').textContent = `Review cancelled after ${report.done} of ${report.total} positions.`;
     }
-    $('engine-status').textContent = 'Engine ready';
     this.app.refresh();
   }
 
   // The main line to review: its nodes and their positions.
   takeLine() {
-    const {tree} = this.app.state;
-    this.review ??= new Review((position, limit, signal) => this.analyse(position, limit, signal));
-    this.nodes = [tree.root, ...tree.mainLine()];
-    this.positions = this.nodes.map((node) => {
-      const chess = new Chess(node.fen);
-      const over = chess.isCheckmate() ? 'checkmate' : chess.isStalemate() || chess.isInsufficientMaterial() ? 'draw' : null;
-      return {position: tree.positionCommand(node), turn: chess.turn(), terminal: over};
-    });
+    ({nodes: this.nodes, positions: this.positions} = reviewLine(this.app.state.tree));
   }
 
   // What the review has found, to keep with the game: {limit, results}, or null.
@@ -142,6 +170,8 @@ export class ReviewPanel {
     if (!saved?.results?.length) return;
     if ([...$('review-limit').options].some((option) => option.value === saved.limit)) $('review-limit').value = saved.limit;
     this.takeLine();
+    // No engine yet: the pool starts with the next review, which takes these.
+    this.review ??= new Review(null);
     this.review.results = new Map(saved.results);
     const report = this.review.report(this.positions);
     if (!report.done) return;
@@ -180,16 +210,16 @@ export class ReviewPanel {
     return `${part('White', report.counts.white, report.accuracy.white)}. ${part('Black', report.counts.black, report.accuracy.black)}.`;
   }
 
-  // A report's marks and evaluations into the tree's nodes and the figures.
+  // A report's marks, evaluations and best lines into the tree, and the figures.
   take(report) {
     this.report = report;
-    this.nodes.forEach((node, ply) => {
-      if (ply === 0) return;
-      const mark = report.marks[ply];
-      node.nags = node.nags.filter((nag) => !REVIEW_NAGS.has(nag));
-      if (mark) node.nags.push(mark.nag);
-      if (report.evals[ply]) node.evalText = evalComment(report.evals[ply]).replace(/^\[%eval (.*)\]$/, '$1');
-    });
+    const {state} = this.app;
+    annotate(state.tree, this.nodes, report);
+    // A best line of an earlier review that this one replaced may have held
+    // the move shown: show the move it came from.
+    let shown = state.current;
+    while (shown.parent && !state.tree.byId(shown.id)) shown = shown.parent;
+    if (shown !== state.current) this.app.select(shown);
     const rows = [['White', 'white'], ['Black', 'black']].map(([name, key]) => {
       const counts = report.counts[key];
       const acc = report.accuracy[key];
@@ -256,8 +286,37 @@ export class ReviewPanel {
 
   updateControls() {
     const {state} = this.app;
-    $('review-start').disabled = !state.engineReady || this.running || state.tree.mainLine().length === 0;
+    $('review-start').disabled = !state.engineReady || this.running || this.starting || state.tree.mainLine().length === 0;
     $('review-cancel').disabled = !this.running;
     $('review-next').disabled = !this.report || !this.report.marks.some(Boolean);
   }
+}
+
+// One engine of the review's pool: a worker of its own, restarted when a
+// search fails.
+function pageEngine() {
+  let engine = new Engine();
+  return {
+    ready: () => engine.ready,
+    analyse(position, limit, signal) {
+      let last = {};
+      const onAbort = () => engine.stop();
+      signal.addEventListener('abort', onAbort);
+      return engine.search(position, `go ${limit}`, (info) => {
+        if (infoScore(info)) last = info;
+      }).then((bestmove) => {
+        signal.removeEventListener('abort', onAbort);
+        if (bestmove === null) throw new Error('the search was replaced');
+        return {score: infoScore(last), pv: last.pv || [], bestmove, depth: last.depth};
+      });
+    },
+    restart() {
+      engine.terminate();
+      engine = new Engine();
+      return engine.ready;
+    },
+    close() {
+      engine.terminate();
+    },
+  };
 }

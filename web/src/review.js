@@ -2,7 +2,8 @@
 // A game's review: every position of a line searched once, in order, and
 // what the searches say about each move.
 //
-//   const review = new Review(analyse);
+//   const review = new Review(analyse);            // one search at a time
+//   const review = new Review(pool.analyse, {concurrency: pool.size});
 //   const report = await review.run(positions, {limit: 'depth 6', onProgress, signal});
 //   review.cancel();              // ends a run; what it finished is kept
 //   review.report(positions)      // the same figures at any time, from what is known
@@ -22,25 +23,32 @@
 // any other true value for a draw. Over positions are scored by the rules,
 // not searched.
 //
+// With a concurrency above one, that many searches run at once, each taking
+// the next position not yet taken, in order from the start (a pool of
+// engines, pool.js, gives each to a free engine). Each position is still
+// searched once and from scratch, so the report is the same as one engine's;
+// only the order in which results arrive differs.
+//
 // Arrays in a report run by ply, like `positions`: index 0 is the start,
 // index i the i-th move and the position after it.
 
 import {accuracy, judgeMove, toWhite, winningChances} from './winning.js';
 
 export class Review {
-  constructor(analyse) {
+  constructor(analyse, {concurrency = 1} = {}) {
     this.analyse = analyse;
+    this.concurrency = concurrency;
     this.results = new Map(); // position -> {score, pv, bestmove, depth, limit}
     this.controller = null; // the latest run's
     this.last = Promise.resolve(); // settles when the latest run has ended
   }
 
   // Searches the positions of `positions` that have no result at `limit` yet,
-  // one at a time, from the start. Resolves with the report once all are
+  // from the start, `concurrency` at a time. Resolves with the report once all are
   // known or the run was cancelled (then report.complete is false); rejects
-  // if a search fails, keeping what finished before it. A run started while
-  // another runs cancels that one and starts once it has ended, so no two
-  // searches ever overlap.
+  // if a search fails (the searches still running are stopped), keeping
+  // what finished. A run started while another runs cancels that one and
+  // starts once it has ended, so no two runs' searches ever overlap.
   async run(positions, {limit, onProgress = () => {}, signal} = {}) {
     this.cancel();
     const controller = new AbortController();
@@ -68,28 +76,49 @@ export class Review {
     return this.controller !== null;
   }
 
-  async searchAll(positions, limit, onProgress, signal) {
+  async searchAll(positions, limit, onProgress, outer) {
     const known = (entry) => entry.terminal || this.results.get(entry.position)?.limit === limit;
-    if (signal.aborted) return;
+    if (outer.aborted) return;
     let done = positions.filter(known).length;
     onProgress({done, total: positions.length});
-    for (let ply = 0; ply < positions.length && !signal.aborted; ply++) {
-      const entry = positions[ply];
-      if (known(entry)) continue;
-      let result;
-      try {
-        result = await this.analyse(entry.position, limit, signal);
-      } catch (error) {
-        if (signal.aborted) break;
-        throw error;
+    // A failed search stops the others of the run, not the caller's signal.
+    const controller = new AbortController();
+    const stop = () => controller.abort();
+    outer.addEventListener('abort', stop);
+    const {signal} = controller;
+    let next = 0;
+    let failure = null;
+    const worker = async () => {
+      while (!signal.aborted) {
+        while (next < positions.length && known(positions[next])) next++;
+        if (next >= positions.length) return;
+        const ply = next++;
+        const entry = positions[ply];
+        let result;
+        try {
+          result = await this.analyse(entry.position, limit, signal);
+        } catch (error) {
+          if (signal.aborted) return;
+          throw error;
+        }
+        if (signal.aborted) return;
+        if (!result?.score) throw new Error(`the engine gave no score for ply ${ply}`);
+        const {score, pv = [], bestmove = '', depth} = result;
+        this.results.set(entry.position, {score, pv, bestmove, depth, limit});
+        done++;
+        onProgress({done, total: positions.length, ply});
       }
-      if (signal.aborted) break;
-      if (!result?.score) throw new Error(`the engine gave no score for ply ${ply}`);
-      const {score, pv = [], bestmove = '', depth} = result;
-      this.results.set(entry.position, {score, pv, bestmove, depth, limit});
-      done++;
-      onProgress({done, total: positions.length, ply});
+    };
+    const workers = Array.from({length: Math.max(1, this.concurrency)}, () => worker().catch((error) => {
+      failure ??= error;
+      controller.abort();
+    }));
+    try {
+      await Promise.all(workers);
+    } finally {
+      outer.removeEventListener('abort', stop);
     }
+    if (failure) throw failure;
   }
 
   // The score of one position, from the side to move's view, or null.

@@ -3,13 +3,16 @@
 // headers, a comment and variations, walked with the keys and checked
 // position by position against the rules library; its PGN read back; a
 // variation played on the board and deleted; a typed move; the engine's
-// arrow, bar and clickable line; a review to its end with its marks and
-// graph; and axe-core's WCAG 2 A and AA audit in each state.
+// arrow, bar and clickable line; a review to its end on a pool of two
+// engines with its marks and graph, the shown position analysed while it
+// runs, and its PGN the same as brix-annotate's on one engine; and
+// axe-core's WCAG 2 A and AA audit in each state.
 //   BRIX_WEB_DOC_SHOT    when set, also writes the finished review's picture there
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {join} from 'node:path';
+import {execFileSync} from 'node:child_process';
+import {join, resolve} from 'node:path';
 import {Chess} from 'chess.js';
 import AxeBuilder from '@axe-core/playwright';
 import {useBrowser, boardShows, engineReady, expectedPieces, makeMove, moveList, open, repo, servers, shots} from './browser.mjs';
@@ -315,8 +318,10 @@ test('a review of the game to its end: marks, graph, next mistake and the PGN', 
     await importGame(page, immortal);
     await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 45);
     await page.selectOption('#review-limit', 'depth 4');
+    await page.selectOption('#review-workers', '2');
     await page.click('#review-start');
-    // The game can be walked while the review runs.
+    // The game can be walked while the review runs, and the position shown
+    // analysed by the page's own engine.
     await page.locator('#moves').focus();
     const walk = new Chess();
     for (const san of ['e4', 'e5', 'f4']) {
@@ -324,6 +329,11 @@ test('a review of the game to its end: marks, graph, next mistake and the PGN', 
       walk.move(san);
     }
     await page.waitForFunction((w) => document.getElementById('fen').value === w, walk.fen());
+    await page.waitForFunction(() => /^Reviewing .* on 2 engines/.test(document.getElementById('review-status').textContent));
+    await page.click('#analyse');
+    await page.waitForFunction(() => Number(document.getElementById('info-depth').textContent) >= 3, null, {timeout: 30000});
+    assert.match(await page.textContent('#review-status'), /^Reviewing/, 'the analysis ran during the review');
+    await page.click('#stop');
     await page.waitForFunction(() => /^Review finished/.test(document.getElementById('review-status').textContent), null, {timeout: 120000});
     const status = await page.textContent('#review-status');
     console.log(`# ${status}`);
@@ -338,6 +348,7 @@ test('a review of the game to its end: marks, graph, next mistake and the PGN', 
     // One point per move on the graph; a click on one selects its move.
     assert.equal(await page.locator('.eval-graph-point').count(), 45);
     const point = page.locator('.eval-graph-point[data-ply="20"]');
+    await point.scrollIntoViewIfNeeded();
     const box = await point.boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     const at20 = new Chess();
@@ -353,9 +364,17 @@ test('a review of the game to its end: marks, graph, next mistake and the PGN', 
     assert.equal(await page.locator(`#board .marker-${kind}`).count(), 1, 'the mark is on the board too');
     assert.ok(await page.getAttribute('#board .arrow', 'data-arrow'), 'the reviewed best move is shown');
     // The review in the PGN: an eval on each move, a NAG on each mark.
-    const pgn = (await page.inputValue('#pgn')).replace(/\s+/g, ' ');
+    const pgnText = await page.inputValue('#pgn');
+    const pgn = pgnText.replace(/\s+/g, ' ');
     assert.equal((pgn.match(/\[%eval (#?-?\d+(\.\d+)?)\]/g) || []).length, 45);
     assert.equal((pgn.match(/ \$[246]\b/g) || []).length, marked.length);
+    // The same PGN, best lines and all, as brix-annotate writes on one
+    // engine of the package: the pool's figures are one engine's.
+    assert.match(pgn, /(Inaccuracy|Mistake|Blunder)\. \S+ was best\. \} \(/);
+    const npm = resolve(process.env.BRIX_ENGINE_NPM_DIR || join(repo, 'build-wasm/npm'));
+    const annotated = execFileSync(process.execPath, [join(npm, 'bin/brix-annotate.mjs'), '--depth', '4', '--jobs', '1'],
+      {input: immortal, encoding: 'utf8', timeout: 300000});
+    assert.equal(pgnText + '\n', annotated);
     // The board and the review's figures and graph in one picture.
     await page.setViewportSize({width: 1280, height: 980});
     await page.evaluate(() => window.scrollTo(0, 0));

@@ -2,6 +2,7 @@
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {Review, nextMistake} from '../../src/review.js';
+import {Pool, autoWorkers} from '../../src/pool.js';
 
 // A line of five moves: White blunders on move 3 (ply 3), Black's reply is
 // an inaccuracy, and the last move mates. Scores from the side to move.
@@ -114,4 +115,91 @@ test('the next marked move, going round from the last', () => {
   ]) assert.equal(nextMistake(marks, from, {wrap}), expected, `from ${from}, wrap ${wrap}`);
   assert.equal(nextMistake([null, null], 0), null);
   assert.equal(nextMistake([null, m], 1), 1); // the only mark, from itself
+});
+
+// ---- a pool of engines ----
+
+// Engines that answer from the table after a delay for each position (the
+// first is slow), so results arrive out of order; `failAt` makes an engine fail on a position (a crash)
+// `failures` times in all, whichever engine searches it.
+function fakePool(count, {failAt, failures = 1, delay = (position) => (position === 'p0' ? 40 : 5)} = {}) {
+  const calls = [];
+  const restarts = [];
+  let failed = 0;
+  const engines = Array.from({length: count}, (_, index) => ({
+    analyse(position, limit, signal) {
+      calls.push(position);
+      return new Promise((resolve, reject) => {
+        const timer = setTimeout(() => {
+          if (position === failAt && failed < failures) {
+            failed++;
+            reject(new Error(`engine ${index} crashed`));
+          } else {
+            resolve({score: line.find((entry) => entry.position === position).score, pv: ['e2e4'], bestmove: 'e2e4', depth: 3});
+          }
+        }, delay(position));
+        signal.addEventListener('abort', () => {
+          clearTimeout(timer);
+          reject(new Error('stopped'));
+        });
+      });
+    },
+    restart: async () => restarts.push(index),
+  }));
+  return {pool: new Pool(engines), calls, restarts};
+}
+
+test('a pool of engines searches each position once and gives the report of one engine', async () => {
+  const one = await new Review(fakeEngine().analyse).run(positions, {limit: 'depth 3'});
+  for (const count of [2, 3, 8]) {
+    const {pool, calls} = fakePool(count);
+    const plies = [];
+    const report = await new Review(pool.analyse, {concurrency: count}).run(positions, {limit: 'depth 3',
+      onProgress: ({ply}) => ply !== undefined && plies.push(ply)});
+    assert.deepEqual(calls.slice().sort(), ['p0', 'p1', 'p2', 'p3', 'p4'], `${count} engines`);
+    assert.deepEqual(report, one, `${count} engines`);
+    assert.deepEqual(plies.slice().sort(), [0, 1, 2, 3, 4]);
+    if (count === 2) assert.notDeepEqual(plies, [0, 1, 2, 3, 4], 'the results arrive out of order');
+    assert.equal(pool.busy, 0);
+  }
+});
+
+test('a pool restarts a failed engine and searches its position again; one that keeps failing ends the review', async () => {
+  const flaky = fakePool(2, {failAt: 'p2'});
+  const report = await new Review(flaky.pool.analyse, {concurrency: 2}).run(positions, {limit: 'depth 3'});
+  assert.equal(report.complete, true);
+  assert.deepEqual(flaky.calls.filter((p) => p === 'p2').length, 2);
+  assert.equal(flaky.calls.length, 6);
+  assert.equal(flaky.restarts.length, 1);
+
+  const broken = fakePool(2, {failAt: 'p2', failures: Infinity});
+  const review = new Review(broken.pool.analyse, {concurrency: 2});
+  await assert.rejects(review.run(positions, {limit: 'depth 3'}), /failed 3 times on one position \(p2\): engine \d crashed/);
+  assert.equal(broken.restarts.length, 3);
+  assert.equal(review.busy, false);
+  assert.equal(broken.pool.busy, 0);
+  // What finished (p1 at least) is kept; p2 never is.
+  assert.ok(review.results.has('p1') && !review.results.has('p2'));
+  assert.equal(review.report(positions).done, review.results.size + 1);
+});
+
+test('a cancelled pool review stops every engine and leaves none taken', async () => {
+  const {pool, calls} = fakePool(2, {delay: () => 1000});
+  const review = new Review(pool.analyse, {concurrency: 2});
+  const running = review.run(positions, {limit: 'depth 3'});
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  assert.equal(pool.busy, 2);
+  review.cancel();
+  const report = await running;
+  assert.equal(report.done, 1); // the mate
+  assert.deepEqual(calls, ['p0', 'p1']);
+  assert.equal(pool.busy, 0);
+  const again = await new Review(fakePool(1).pool.analyse).run(positions, {limit: 'depth 3'});
+  assert.equal(again.complete, true);
+});
+
+test('the number of engines a review runs by itself', () => {
+  for (const [cores, memoryGB, expected] of [
+    [2, undefined, 2], [4, 8, 4], [16, 8, 8], [8, 1, 2], [8, 0.5, 1], [undefined, undefined, 1], [6, 2, 4],
+  ]) assert.equal(autoWorkers({cores, memoryGB}), expected, `${cores} cores, ${memoryGB} GB`);
 });

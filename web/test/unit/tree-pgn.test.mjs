@@ -10,6 +10,9 @@ import {GameTree} from '../../src/tree.js';
 import {gameEnd, newTree} from '../../src/game.js';
 import {exportPgn, importPgn, readGames, gameTitle, PgnError} from '../../src/pgn.js';
 import {normaliseFen, normaliseSan, sanReadings} from '../../src/lenient.js';
+import {annotate} from '../../src/annotate.js';
+import {splitGames} from '../../src/pgn-split.js';
+import {JUDGEMENTS} from '../../src/winning.js';
 
 const immortal = readFileSync(new URL('../../../tests/data/immortal-game.pgn', import.meta.url), 'utf8');
 
@@ -172,4 +175,42 @@ test('a game ends by repetition along the line played, not along the main line',
   assert.equal(gameEnd(tree, at).result, '1/2-1/2');
   const mated = ['f3', 'e5', 'g4', 'Qh4#'].reduce((node, san) => tree.play(node, san), tree.root);
   assert.deepEqual(gameEnd(tree, mated), {text: 'Checkmate: Black wins', result: '0-1'});
+});
+
+test('a review written into the tree as lichess annotates a game, read back the same, and replaced by the next review', () => {
+  const tree = importPgn('[White "A"]\n[Black "B"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 $1 { hopes } 4. Qxf7# 1-0');
+  const nodes = [tree.root, ...tree.mainLine()];
+  const cp = (n) => ({cp: n});
+  const report = {
+    evals: [cp(30), cp(30), cp(30), cp(20), cp(20), cp(30), {mate: 1}, {mate: 0, winner: 'w'}],
+    marks: [null, JUDGEMENTS.inaccuracy, null, null, null, null, JUDGEMENTS.blunder, null],
+    best: [{bestmove: 'e2e4', pv: ['e2e4']}, null, null, null, null, {bestmove: 'g7g6', pv: ['g7g6', 'h5f3', 'g8f6']}, null, null],
+    complete: true,
+    accuracy: {white: 96.5, black: 40.49},
+  };
+  const lines = annotate(tree, nodes, report);
+  assert.deepEqual(lines.map((node) => node.move.san), ['g6']);
+  const text = exportPgn(tree);
+  assert.equal(text, `[White "A"]\n[Black "B"]\n[Result "1-0"]\n[WhiteAccuracy "97"]\n[BlackAccuracy "40"]\n\n` +
+    '1. e4 $6 { [%eval 0.3] Inaccuracy. } 1... e5 { [%eval 0.3] } 2. Qh5\n' +
+    '{ [%eval 0.2] } 2... Nc6 { [%eval 0.2] } 3. Bc4 { [%eval 0.3] } 3... Nf6 $1 $4\n' +
+    '{ [%eval #1] Blunder. g6 was best. hopes } (3... g6 4. Qf3 Nf6) 4. Qxf7#\n{ [%eval #0] } 1-0\n');
+  assert.equal(exportPgn(importPgn(text)), text, 'read back to the same tree');
+  // Annotating again with the same report changes nothing; a review that
+  // marks nothing takes the review's words and line away, not the person's.
+  annotate(tree, nodes, report);
+  assert.equal(exportPgn(tree), text);
+  annotate(tree, nodes, {...report, marks: report.marks.map(() => null), complete: false});
+  assert.equal(shape(tree), 'e4 [0.3] e5 [0.3] Qh5 [0.2] Nc6 [0.2] Bc4 [0.3] Nf6 $1 {hopes} [#1] Qxf7# [#0]');
+});
+
+test('a PGN text cut into its games before parsing, a comment line that starts with a tag-like [% kept in its game', () => {
+  const text = '\uFEFF[Event "a"]\n\n1. e4 {\n[%eval 0.3] } e5 1-0\n\n[Event "b"]\n[White "x"]\n; [Event "not a game"]\n1. d4 *\n' +
+    '[Event "c"]\n1. c4 { a { [ } 0-1\n[Event "d"]\n';
+  const games = splitGames(text);
+  assert.deepEqual(games.map((game) => game.line), [1, 6, 10, 12]);
+  assert.deepEqual(games.slice(0, 3).map((game) => readGames(game.text).length), [1, 1, 1]);
+  assert.throws(() => readGames(games[3].text), PgnError); // headers cut off: that game alone fails
+  assert.equal(importPgn(games[0].text).mainLine()[0].evalText, '0.3');
+  assert.deepEqual(splitGames('\n\n'), []);
 });
