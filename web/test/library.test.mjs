@@ -128,7 +128,9 @@ test('a review cut short by a reload goes on from where it stopped', async () =>
     await engineReady(page);
     assert.equal(await page.getAttribute('#review-progress', 'value'), '0');
     await page.click('#review-start');
-    // The run counts what it knows before it searches: it starts where the last stopped.
+    // Once its engines have started, the run counts what it knows before it
+    // searches: it starts where the last stopped.
+    await page.waitForFunction(() => /^Reviewing/.test(document.getElementById('review-status').textContent));
     assert.ok(Number(await page.getAttribute('#review-progress', 'value')) >= known, 'the progress starts where it stopped');
     await page.waitForFunction(() => /^Review finished/.test(document.getElementById('review-status').textContent), null, {timeout: 120000});
     // The finished review, kept: after a reload it is all there.
