@@ -96,7 +96,7 @@ const library = new Library(store, {
 function snapshot() {
   const {tree} = state;
   const line = [tree.root, ...tree.mainLine()];
-  const named = tree.startFen === DEFAULT_POSITION ? library.openingOf(line.map((node) => node.fen)) : null;
+  const named = openingOf(line);
   return {
     record: recordOf(Object.fromEntries(tree.headers),
       {eco: named?.eco, opening: named?.name, plies: line.length - 1, reviewed: review.complete}),
@@ -109,9 +109,14 @@ function snapshot() {
   };
 }
 
+// The opening named at the end of a line of nodes from the start; none for
+// a game set up from another position.
+function openingOf(line) {
+  return state.tree.startFen === DEFAULT_POSITION ? library.openingOf(line.map((node) => node.fen)) : null;
+}
+
 function showOpening() {
-  const named = state.tree.startFen === DEFAULT_POSITION
-    ? library.openingOf([state.tree.root, ...state.tree.path(state.current)].map((node) => node.fen)) : null;
+  const named = openingOf([state.tree.root, ...state.tree.path(state.current)]);
   $('opening').textContent = named ? `${named.eco} ${named.name}` : '';
 }
 library.tableReady.then(showOpening);
