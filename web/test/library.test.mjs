@@ -218,6 +218,9 @@ test('two tabs keep two games; storage refused says so once and the page plays',
     await second.reload();
     await mainMoves(page, 45);
     await mainMoves(second, 81);
+    // The first tab saves the game it restored (the move shown); the second
+    // opens that game only after, or it would hold a revision already old.
+    await page.waitForFunction(() => performance.getEntriesByName('brix-save').some((entry) => entry.detail.id === 1));
     assert.match(await page.inputValue('#pgn'), /Kieseritzky/);
     assert.match(await second.inputValue('#pgn'), /Spassky/);
     // Both on one game: the second tab opens the first's (which saves the
