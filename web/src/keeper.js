@@ -19,6 +19,7 @@ export class Keeper {
     this.rev = 0;
     this.timer = null;
     this.snapshot = null;
+    this.last = null; // the text this tab last saved of its game
     this.saving = Promise.resolve();
     Object.assign(this, {onForked, onError, onSaved});
     this.channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(CHANNEL) : null;
@@ -75,6 +76,7 @@ export class Keeper {
     clearTimeout(this.timer);
     this.timer = null;
     this.snapshot = null;
+    this.last = null;
     this.remember(id, rev);
   }
 
@@ -104,12 +106,18 @@ export class Keeper {
     return this.saving;
   }
 
+  // A save that would write what this tab last wrote is left out: it would
+  // only raise the game's revision, and another tab that opened the game in
+  // the meantime would find its own next save refused as a stale one.
   async save(taken) {
     if (!taken) return;
+    const text = JSON.stringify(taken.text);
+    if (this.id !== null && text === this.last) return;
     const start = performance.now();
     try {
       const {id, rev, forked} = await this.store.save(this.id, this.rev, taken.record, taken.text);
       this.remember(id, rev);
+      this.last = text;
       localStorage.setItem(LAST_KEY, String(id));
       performance.measure('brix-save', {start, detail: {id}}); // how long saves take, for the tests' figures
       if (forked) this.onForked();

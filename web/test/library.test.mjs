@@ -218,6 +218,8 @@ test('two tabs keep two games; storage refused says so once and the page plays',
     await second.reload();
     await mainMoves(page, 45);
     await mainMoves(second, 81);
+    await engineReady(page);
+    await engineReady(second);
     // The first tab saves the game it restored (the move shown); the second
     // opens that game only after, or it would hold a revision already old.
     await page.waitForFunction(() => performance.getEntriesByName('brix-save').some((entry) => entry.detail.id === 1));
