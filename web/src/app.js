@@ -431,12 +431,12 @@ $('move-input').addEventListener('input', () => ($('move-error').textContent = '
 $('delete-move').addEventListener('click', deleteMove);
 $('promote-move').addEventListener('click', promote);
 $('show-help').addEventListener('click', () => keyActions.help());
-// The board editor hands back a legal position: analysed, or played with
-// the side to move against the engine; the board the way up it was there.
+// The board editor hands back a legal position: analysed, the board the way
+// up it was there; or played with the side to move against the engine.
 const fromEditor = (mode) => async (fen, colour) => {
   if (mode === 'play') {
     await stopAnalysis();
-    state.userColour = $('colour').value = new Chess(fen).turn();
+    state.userColour = $('colour').value = colour = new Chess(fen).turn();
   }
   if (colour !== board.orientation()) await flip();
   await loadTree(newTree(fen, mode === 'play', state.userColour), mode);

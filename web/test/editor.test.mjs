@@ -101,6 +101,17 @@ test('the board editor: pieces dragged on and off, a legal position analysed, an
     await page.click('#editor-cancel');
     assert.equal(await page.inputValue('#fen'), made);
     await boardShows(page, new Chess(made));
+    // Played from there: the person has the side to move, the board turned to it.
+    await page.click('#open-editor');
+    await page.click('#editor-play');
+    await page.waitForFunction(() => document.getElementById('game-status').textContent === 'Your move');
+    assert.equal(await page.inputValue('#colour'), 'b');
+    assert.equal(await page.inputValue('#fen'), made);
+    assert.equal(await page.textContent('#engine-status'), 'Engine ready', 'the analysis stopped');
+    await page.waitForFunction(() => {
+      const y = (name) => document.querySelector(`#board rect[data-square="${name}"]`)?.getBoundingClientRect().y;
+      return y('a1') < y('a8');
+    });
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
