@@ -4,8 +4,8 @@
 # page's unit tests (web/test/unit/) and plays the page in Debian's Chromium,
 # headless (web/test/*.test.mjs): loading, a whole game by mouse, an
 # analysis, the page served without the isolation headers, a game imported,
-# walked and reviewed, the page as an installable app, offline and on a phone,
-# and axe-core's accessibility audit. Screenshots go to
+# walked and reviewed, a position set up in the board editor, the page as an
+# installable app, offline and on a phone, and axe-core's accessibility audit. Screenshots go to
 # build-wasm/web-screenshots/.
 #   scripts/web-check.sh
 # BRIX_ENGINE_NPM_DIR=DIR builds only the page, against the engine's browser

@@ -19,6 +19,7 @@ import {Keeper} from './keeper.js';
 import {Library} from './library.js';
 import {recordOf} from './library-records.js';
 import {chess960Rights, normaliseFen, playReading} from './lenient.js';
+import {BoardEditor} from './editor.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -430,6 +431,20 @@ $('move-input').addEventListener('input', () => ($('move-error').textContent = '
 $('delete-move').addEventListener('click', deleteMove);
 $('promote-move').addEventListener('click', promote);
 $('show-help').addEventListener('click', () => keyActions.help());
+// The board editor hands back a legal position: analysed, the board the way
+// up it was there; or played with the side to move against the engine.
+const fromEditor = (mode) => async (fen, colour) => {
+  if (mode === 'play') {
+    await stopAnalysis();
+    state.userColour = $('colour').value = colour = new Chess(fen).turn();
+  }
+  if (colour !== board.orientation()) await flip();
+  await loadTree(newTree(fen, mode === 'play', state.userColour), mode);
+  if (mode === 'analyse' && !state.analysing) await startAnalysis();
+};
+const editor = new BoardEditor($('editor'), {onAnalyse: fromEditor('analyse'), onPlay: fromEditor('play')});
+const openEditor = () => editor.open(state.current.fen, board.orientation());
+$('open-editor').addEventListener('click', openEditor);
 // A game read in opens with the board in view (the import box is far below it).
 const imported = async (tree, id) => {
   await loadTree(tree, 'analyse', id, 1);
@@ -488,6 +503,7 @@ const keyActions = {
   typeMove: () => $('move-input').focus(),
   delete: deleteMove,
   promote,
+  editor: openEditor,
 };
 bindKeys(keyActions, $('shortcuts'));
 

@@ -20,6 +20,7 @@ export const SHORTCUTS = [
   ['m', ['m'], 'typeMove', 'Type a move'],
   ['Delete', ['Delete'], 'delete', 'Delete the selected move and what follows'],
   ['p', ['p'], 'promote', 'Promote the selected variation'],
+  ['b', ['b'], 'editor', 'Open the board editor'],
   ['?', ['?'], 'help', 'Show these shortcuts'],
 ];
 
