@@ -311,11 +311,11 @@ async function playLine(line) {
 // ---- the controls ----
 
 // The game on the page may give way to another: it is kept where the
-// browser keeps games; where it keeps nothing, a game with moves is given up
-// only if the person says so.
+// browser keeps games; where it keeps nothing (or refuses to save), a game
+// with moves is given up only if the person says so.
 async function mayLeaveGame(title) {
-  if (keeper.store || !state.tree.root.children.length) return true;
-  return askDiscard(title);
+  if (keeper.keeps || !state.tree.root.children.length) return true;
+  return askDiscard(title, keeper.store ? 'The browser refused to save this game, so it will be lost.' : undefined);
 }
 
 // A game against the engine from `fen`, the person playing the colour chosen.

@@ -4,6 +4,7 @@
 // Escape cancels). Resolves true when the person chooses to discard.
 //
 //   if (!(await askDiscard('Start a new game?'))) return;
+//   askDiscard(title, why)   why: the sentence saying why the game would be lost
 
 let dialog = null;
 
@@ -14,8 +15,7 @@ function build() {
   dialog.setAttribute('aria-describedby', 'discard-text');
   dialog.innerHTML = `
     <h2 id="discard-title"></h2>
-    <p id="discard-text">This browser keeps nothing for this page, so the game on the board will be lost.
-      Download its PGN first to keep it.</p>
+    <p id="discard-text"></p>
     <form method="dialog" class="buttons">
       <button id="discard-yes" value="discard">Discard</button>
       <button id="discard-no" value="cancel" autofocus>Cancel</button>
@@ -23,9 +23,12 @@ function build() {
   document.body.append(dialog);
 }
 
-export function askDiscard(title) {
+const NOTHING_KEPT = 'This browser keeps nothing for this page, so the game on the board will be lost.';
+
+export function askDiscard(title, why = NOTHING_KEPT) {
   if (!dialog) build();
   dialog.querySelector('#discard-title').textContent = title;
+  dialog.querySelector('#discard-text').textContent = `${why} Download its PGN first to keep it.`;
   dialog.returnValue = '';
   return new Promise((resolve) => {
     dialog.addEventListener('close', () => resolve(dialog.returnValue === 'discard'), {once: true});

@@ -20,6 +20,7 @@ export class Keeper {
     this.timer = null;
     this.snapshot = null;
     this.saving = Promise.resolve();
+    this.failed = false; // the last save was refused
     Object.assign(this, {onForked, onError, onSaved});
     this.channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(CHANNEL) : null;
     this.channel?.addEventListener('message', ({data}) => {
@@ -27,6 +28,12 @@ export class Keeper {
     });
     addEventListener('pagehide', () => this.flush());
     document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.flush());
+  }
+
+  // Are the tab's games kept? Not where the browser keeps nothing, nor
+  // while it refuses to save.
+  get keeps() {
+    return Boolean(this.store) && !this.failed;
   }
 
   // Does another tab show game `id`? It answers within a moment if so.
@@ -110,11 +117,13 @@ export class Keeper {
     try {
       const {id, rev, forked} = await this.store.save(this.id, this.rev, taken.record, taken.text);
       this.remember(id, rev);
+      this.failed = false;
       localStorage.setItem(LAST_KEY, String(id));
       performance.measure('brix-save', {start, detail: {id}}); // how long saves take, for the tests' figures
       if (forked) this.onForked();
       this.onSaved(id);
     } catch (error) {
+      this.failed = true;
       this.onError(error);
     }
   }

@@ -264,6 +264,8 @@ test('two tabs keep two games; storage refused says so once, the page plays, and
     await refused.page.click('#new-game');
     await dialog.waitFor({state: 'visible'});
     assert.equal(await refused.page.textContent('#discard-title'), 'Start a new game?');
+    assert.equal(await refused.page.textContent('#discard-text'),
+      'This browser keeps nothing for this page, so the game on the board will be lost. Download its PGN first to keep it.');
     assert.equal(await refused.page.evaluate(() => document.activeElement.id), 'discard-no', 'Cancel has the focus');
     const audit = await new AxeBuilder({page: refused.page}).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).analyze();
     assert.deepEqual(audit.violations.map((v) => v.id), [], 'axe with the dialog open');
