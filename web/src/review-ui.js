@@ -9,7 +9,7 @@ import {Chess} from 'chess.js';
 import {Review, nextMistake} from './review.js';
 import {Pool, autoWorkers} from './pool.js';
 import {Engine} from './engine.js';
-import {infoScore, scoreText, toWhite, winningChances} from './winning.js';
+import {JUDGEMENTS, infoScore, scoreText, toWhite, winningChances} from './winning.js';
 import {annotate, reviewLine} from './annotate.js';
 import {EvalBar} from './eval-bar.js';
 import {EvalGraph} from './graph.js';
@@ -20,6 +20,8 @@ import {evalScore, pgnEvals} from './game-facts.js';
 // said to be the game's.
 export const PGN_SOURCE = 'Evaluations from the game\'s PGN';
 const PGN_STATUS = `${PGN_SOURCE}: review the game for the page's own.`;
+// A move's mark as the game's PGN gives it, by its glyph (?!, ?, ??).
+const pgnMark = (node) => Object.values(JUDGEMENTS).find((judgement) => node.nags?.includes(judgement.nag)) ?? null;
 
 const $ = (id) => document.getElementById(id);
 
@@ -308,7 +310,8 @@ export class ReviewPanel {
       `${at.parent.fen.split(' ')[5]}${at.move.color === 'w' ? '.' : '…'} ${at.move.san}`);
     if (imported) {
       const ply = imported.nodes.indexOf(node);
-      this.graph.update({values: imported.evals.map((score) => (score ? winningChances(score) : null)), marks: [],
+      this.graph.update({values: imported.evals.map((score) => (score ? winningChances(score) : null)),
+        marks: imported.nodes.map(pgnMark),
         current: Math.max(0, ply), labels: imported.nodes.map(labelOf), evals: imported.evals,
         startColour: new Chess(imported.nodes[0].fen).turn(), source: PGN_SOURCE});
       return;

@@ -141,7 +141,8 @@ test('a lichess game: players, clocks and result by the board, its own evaluatio
     // The game's own evaluations, at once and said to be the game's.
     assert.deepEqual(await bar(), ['Evaluation from the game\'s PGN', 'No evaluation (from the game\'s PGN)']);
     assert.ok(await page.locator('#review-graph').isVisible(), 'the graph before any review');
-    assert.match(await text('#review-graph figcaption'), /^Evaluations from the game's PGN\. Evaluation graph of 12 moves/);
+    assert.match(await text('#review-graph figcaption'),
+      /^Evaluations from the game's PGN\. Evaluation graph of 12 moves, .* White: 0 inaccuracies, 1 mistake, 0 blunders\. Black: 0 inaccuracies, 0 mistakes, 0 blunders\./);
     assert.equal(await text('#review-status'), 'Evaluations from the game\'s PGN: review the game for the page\'s own.');
     assert.equal(await page.locator('#review-graph circle.eval-graph-point').count(), 12);
     // Each side's clock after its last move, as the moves are stepped.
