@@ -271,7 +271,11 @@ export class ReviewPanel {
     return ply >= 0 && this.report ? this.report.evals[ply] : null;
   }
 
+  // The evaluation of `node` in words: the review's, or before a review the
+  // one the game's PGN gives, said to be the game's.
   scoreOf(node) {
+    const imported = this.report ? null : evalScore(node.evalText);
+    if (imported) return `${scoreText(imported)} (from the game's PGN)`;
     return scoreText(this.evalOf(node)) || null;
   }
 

@@ -162,6 +162,8 @@ test('a lichess game: players, clocks and result by the board, its own evaluatio
     await waitText('#player-top', 'Black: boris1990 rated 1845 clock 2:41');
     assert.equal(await text('#player-bottom'), 'White: Anna_K rated 1712 clock 2:40');
     assert.equal((await bar())[1], 'Mate in 2 for Black (from the game\'s PGN)');
+    await page.keyboard.press('e');
+    await page.waitForFunction(() => document.getElementById('announce').textContent === 'Evaluation Mate in 2 for Black (from the game\'s PGN)');
     assert.equal(await page.getAttribute('#review-graph [role="slider"]', 'aria-valuetext'), '6… Qxe4+, Mate in 2 for Black');
     await page.keyboard.press('ArrowLeft');
     await waitText('#player-top', 'Black: boris1990 rated 1845 clock 2:44');
