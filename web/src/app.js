@@ -20,6 +20,8 @@ import {Library} from './library.js';
 import {recordOf} from './library-records.js';
 import {chess960Rights, normaliseFen, playReading} from './lenient.js';
 import {BoardEditor} from './editor.js';
+import {FactsPanel} from './facts-panel.js';
+import {askDiscard} from './discard-dialog.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -52,6 +54,7 @@ const board = new BoardView($('board'), {
 });
 const moveList = new MoveList($('moves'), (id) => select(state.tree.byId(id)));
 const info = new InfoPanel((line) => playLine(line));
+const facts = new FactsPanel();
 
 // ---- what the browser keeps ----
 
@@ -228,6 +231,7 @@ function updateControls() {
   $('take-back').disabled = state.tree.mainLine().length === 0 || state.mode !== 'play';
   $('delete-move').disabled = !node.parent;
   $('promote-move').disabled = state.tree.isMainLine(node);
+  $('play-from-here').disabled = Boolean(end);
   const turn = new Chess(node.fen).turn();
   let status;
   if (end) status = end.text;
@@ -260,6 +264,7 @@ async function refresh(animated) {
   $('pgn').value = exportPgn(state.tree);
   showOpening();
   moveList.render(state.tree, node, review.marks());
+  facts.show(state.tree, node, board.orientation());
   updateControls();
   review.showNode(node);
   // A game that has moves, or is in the library, is kept.
@@ -306,14 +311,24 @@ async function playLine(line) {
 
 // ---- the controls ----
 
-async function newGame() {
+// The game on the page may give way to another: it is kept where the
+// browser keeps games; where it keeps nothing (or refuses to save), a game
+// with moves is given up only if the person says so.
+async function mayLeaveGame(title) {
+  if (keeper.keeps || !state.tree.root.children.length) return true;
+  return askDiscard(title, keeper.store ? 'The browser refused to save this game, so it will be lost.' : undefined);
+}
+
+// A game against the engine from `fen`, the person playing the colour chosen.
+async function newGame(fen = DEFAULT_POSITION, title = 'Start a new game?', colour = $('colour').value) {
+  if (!(await mayLeaveGame(title))) return;
   await review.cancel();
   await stopAnalysis();
   state.mode = 'play';
-  state.userColour = $('colour').value;
+  state.userColour = $('colour').value = colour;
   await keeper.flush(); // the game before, as it was
   keeper.use(null);
-  state.tree = newTree(DEFAULT_POSITION, true, state.userColour);
+  state.tree = newTree(fen, true, state.userColour);
   state.current = state.tree.root;
   review.reset();
   info.clear();
@@ -411,11 +426,19 @@ const step = {
   },
 };
 
-$('new-game').addEventListener('click', newGame);
+$('new-game').addEventListener('click', () => newGame());
+// A game against the engine from the position shown, the person playing
+// the side to move; the game it comes from stays as it is.
+$('play-from-here').addEventListener('click', () => {
+  const fen = state.current.fen;
+  if (gameEnd(state.tree, state.current)) return;
+  newGame(fen, 'Play from here in a new game?', new Chess(fen).turn());
+});
 $('take-back').addEventListener('click', takeBack);
 const flip = async () => {
   await board.flip();
   review.bar.setOrientation(board.orientation());
+  facts.show(state.tree, state.current, board.orientation());
 };
 $('flip').addEventListener('click', flip);
 $('analyse').addEventListener('click', startAnalysis);
@@ -432,17 +455,17 @@ $('delete-move').addEventListener('click', deleteMove);
 $('promote-move').addEventListener('click', promote);
 $('show-help').addEventListener('click', () => keyActions.help());
 // The board editor hands back a legal position: analysed, the board the way
-// up it was there; or played with the side to move against the engine.
-const fromEditor = (mode) => async (fen, colour) => {
-  if (mode === 'play') {
-    await stopAnalysis();
-    state.userColour = $('colour').value = colour = new Chess(fen).turn();
-  }
-  if (colour !== board.orientation()) await flip();
-  await loadTree(newTree(fen, mode === 'play', state.userColour), mode);
-  if (mode === 'analyse' && !state.analysing) await startAnalysis();
+// up it was there; or played against the engine from the side to move.
+const fromEditor = {
+  analyse: async (fen, colour) => {
+    if (!(await mayLeaveGame('Analyse this position in a new game?'))) return;
+    if (colour !== board.orientation()) await flip();
+    await loadTree(newTree(fen, false, state.userColour), 'analyse');
+    if (!state.analysing) await startAnalysis();
+  },
+  play: (fen) => newGame(fen, 'Play from this position in a new game?', new Chess(fen).turn()),
 };
-const editor = new BoardEditor($('editor'), {onAnalyse: fromEditor('analyse'), onPlay: fromEditor('play')});
+const editor = new BoardEditor($('editor'), {onAnalyse: fromEditor.analyse, onPlay: fromEditor.play});
 const openEditor = () => editor.open(state.current.fen, board.orientation());
 $('open-editor').addEventListener('click', openEditor);
 // A game read in opens with the board in view (the import box is far below it).

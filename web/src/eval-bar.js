@@ -7,6 +7,7 @@
 //   const bar = new EvalBar(container);
 //   bar.update(score);            // White's-view score (see winning.js), or null
 //   bar.setOrientation('b');      // White's part at the top, as the board flips
+//   bar.setSource("from the game's PGN")  // whose figures the bar shows; null: the page's own
 
 import {scoreText, winningChances} from './winning.js';
 
@@ -25,6 +26,8 @@ export class EvalBar {
     this.element = document.createElement('div');
     this.element.className = 'eval-bar';
     this.element.setAttribute('role', 'meter');
+    this.name = name;
+    this.source = null;
     this.element.setAttribute('aria-label', name);
     this.element.setAttribute('aria-valuemin', '0');
     this.element.setAttribute('aria-valuemax', '100');
@@ -40,11 +43,19 @@ export class EvalBar {
 
   update(score) {
     const share = whiteShare(score);
-    const text = barText(score);
+    const text = barText(score) + (this.source ? ` (${this.source})` : '');
     this.white.style.height = `${(share * 100).toFixed(1)}%`;
     this.element.setAttribute('aria-valuenow', (share * 100).toFixed(1));
     this.element.setAttribute('aria-valuetext', text);
     this.element.title = text;
+  }
+
+  // Says where the figures come from, in the bar's name and its text; the
+  // next update() shows it.
+  setSource(source) {
+    this.source = source || null;
+    this.element.setAttribute('aria-label', this.source ? `${this.name} ${this.source}` : this.name);
+    this.element.classList.toggle('eval-bar-imported', Boolean(this.source));
   }
 
   setOrientation(colour) {

@@ -5,7 +5,7 @@
 // no DOM, EvalGraph puts them on the page.
 //
 //   const graph = new EvalGraph(container, {onSelect: (ply) => ...});
-//   graph.update({values, marks, current, labels, evals, startColour});
+//   graph.update({values, marks, current, labels, evals, startColour, source});
 //
 // All arrays run by ply: index 0 is the starting position, index i the i-th
 // move and the position after it (as a review's report gives them).
@@ -16,6 +16,8 @@
 //   labels   optional, what to call each move ('23… Nxe4'); labels[0] the start
 //   evals    optional, White's-view scores, read out with each move
 //   startColour  the side that played the first move ('w' by default)
+//   source   optional, where the evaluations come from when they are not the
+//            page's own ("Evaluations from the game's PGN"), said first
 //
 // On the page the plot is a slider over the moves for keyboards and screen
 // readers (Left/Right step, Home/End go to the ends, each announced with its
@@ -195,7 +197,8 @@ export class EvalGraph {
     this.plot.setAttribute('aria-valuemax', String(model.moves));
     this.plot.setAttribute('aria-valuenow', String(model.current.ply));
     this.plot.setAttribute('aria-valuetext', model.valueText(model.current.ply));
-    this.caption.textContent = model.summary;
+    this.caption.textContent = options.source ? `${options.source}. ${model.summary}` : model.summary;
+    this.figure.classList.toggle('eval-graph-imported', Boolean(options.source));
   }
 
   click(event) {

@@ -21,6 +21,7 @@ export class Keeper {
     this.snapshot = null;
     this.last = null; // the text this tab last saved of its game
     this.saving = Promise.resolve();
+    this.failed = false; // the last save was refused
     Object.assign(this, {onForked, onError, onSaved});
     this.channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(CHANNEL) : null;
     this.channel?.addEventListener('message', ({data}) => {
@@ -28,6 +29,12 @@ export class Keeper {
     });
     addEventListener('pagehide', () => this.flush());
     document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.flush());
+  }
+
+  // Are the tab's games kept? Not where the browser keeps nothing, nor
+  // while it refuses to save.
+  get keeps() {
+    return Boolean(this.store) && !this.failed;
   }
 
   // Does another tab show game `id`? It answers within a moment if so.
@@ -118,11 +125,13 @@ export class Keeper {
       const {id, rev, forked} = await this.store.save(this.id, this.rev, taken.record, taken.text);
       this.remember(id, rev);
       this.last = text;
+      this.failed = false;
       localStorage.setItem(LAST_KEY, String(id));
       performance.measure('brix-save', {start, detail: {id}}); // how long saves take, for the tests' figures
       if (forked) this.onForked();
       this.onSaved(id);
     } catch (error) {
+      this.failed = true;
       this.onError(error);
     }
   }

@@ -5,13 +5,23 @@
 // analyse the position shown while the person walks the game; its marks,
 // evaluations and best lines go into the tree (annotate.js), so the move
 // list, the board and the PGN written out show them.
+import {Chess} from 'chess.js';
 import {Review, nextMistake} from './review.js';
 import {Pool, autoWorkers} from './pool.js';
 import {Engine} from './engine.js';
-import {infoScore, scoreText, toWhite} from './winning.js';
+import {JUDGEMENTS, infoScore, scoreText, toWhite, winningChances} from './winning.js';
 import {annotate, reviewLine} from './annotate.js';
 import {EvalBar} from './eval-bar.js';
 import {EvalGraph} from './graph.js';
+import {evalScore, pgnEvals} from './game-facts.js';
+
+// Evaluations an imported game brings with it ([%eval], as lichess exports
+// them) are shown until a review of the page's own replaces them, and are
+// said to be the game's.
+export const PGN_SOURCE = 'Evaluations from the game\'s PGN';
+const PGN_STATUS = `${PGN_SOURCE}: review the game for the page's own.`;
+// A move's mark as the game's PGN gives it, by its glyph (?!, ?, ??).
+const pgnMark = (node) => Object.values(JUDGEMENTS).find((judgement) => node.nags?.includes(judgement.nag)) ?? null;
 
 const $ = (id) => document.getElementById(id);
 
@@ -58,7 +68,11 @@ export class ReviewPanel {
     this.positions = [];
     $('review-panel').innerHTML = PANEL;
     this.bar = new EvalBar($('eval-bar'));
-    this.graph = new EvalGraph($('review-graph'), {onSelect: (ply) => this.nodes[ply] && app.select(this.nodes[ply])});
+    this.pgnNodes = []; // the main line whose PGN evaluations the graph shows, before a review
+    this.graph = new EvalGraph($('review-graph'), {onSelect: (ply) => {
+      const node = (this.report ? this.nodes : this.pgnNodes)[ply];
+      if (node) app.select(node);
+    }});
     $('review-start').addEventListener('click', () => this.start());
     $('review-cancel').addEventListener('click', () => this.cancel());
     $('review-next').addEventListener('click', () => this.nextMistake());
@@ -257,25 +271,59 @@ export class ReviewPanel {
     return ply >= 0 && this.report ? this.report.evals[ply] : null;
   }
 
+  // The evaluation of `node` in words: the review's, or before a review the
+  // one the game's PGN gives, said to be the game's.
   scoreOf(node) {
+    const imported = this.report ? null : evalScore(node.evalText);
+    if (imported) return `${scoreText(imported)} (from the game's PGN)`;
     return scoreText(this.evalOf(node)) || null;
   }
 
   // The running analysis's score, on the bar.
   showLive(info, node) {
     const score = infoScore(info);
-    if (score) this.bar.update(toWhite(score, node.fen.split(' ')[1]));
+    if (!score) return;
+    this.bar.setSource(null);
+    this.bar.update(toWhite(score, node.fen.split(' ')[1]));
   }
 
-  // The selected node: the bar shows its reviewed evaluation, the graph marks it.
+  // The main line's evaluations from the game's PGN, while no review of the
+  // page's own is there: {nodes, evals}, or null when it has none.
+  pgnEvaluations() {
+    if (this.report) return null;
+    const {tree} = this.app.state;
+    const nodes = [tree.root, ...tree.mainLine()];
+    const evals = pgnEvals(nodes);
+    return evals.some(Boolean) ? {nodes, evals} : null;
+  }
+
+  // The selected node: the bar shows its reviewed evaluation (or the one
+  // its PGN gave it), the graph marks it.
   showNode(node) {
-    if (!this.app.state.analysing) this.bar.update(this.evalOf(node));
-    const ply = this.plyOf(node);
+    const imported = this.pgnEvaluations();
+    if (!this.app.state.analysing) {
+      this.bar.setSource(imported ? 'from the game\'s PGN' : null);
+      this.bar.update(imported ? evalScore(node.evalText) : this.evalOf(node));
+    }
+    if (imported) this.pgnNodes = imported.nodes;
+    const status = $('review-status');
+    if (imported && !this.running && !this.starting && !status.textContent) status.textContent = PGN_STATUS;
+    else if (!imported && status.textContent === PGN_STATUS) status.textContent = '';
+    $('review-graph').hidden = !this.report && !imported;
+    const labelOf = (at, i) => (i === 0 ? 'Start' :
+      `${at.parent.fen.split(' ')[5]}${at.move.color === 'w' ? '.' : '…'} ${at.move.san}`);
+    if (imported) {
+      const ply = imported.nodes.indexOf(node);
+      this.graph.update({values: imported.evals.map((score) => (score ? winningChances(score) : null)),
+        marks: imported.nodes.map(pgnMark),
+        current: Math.max(0, ply), labels: imported.nodes.map(labelOf), evals: imported.evals,
+        startColour: new Chess(imported.nodes[0].fen).turn(), source: PGN_SOURCE});
+      return;
+    }
     if (!this.report) return;
-    const labels = this.nodes.map((at, i) => (i === 0 ? 'Start' :
-      `${at.parent.fen.split(' ')[5]}${at.move.color === 'w' ? '.' : '…'} ${at.move.san}`));
-    this.graph.update({values: this.report.values, marks: this.report.marks, current: Math.max(0, ply), labels,
-      evals: this.report.evals, startColour: this.positions[0]?.turn ?? 'w'});
+    const ply = this.plyOf(node);
+    this.graph.update({values: this.report.values, marks: this.report.marks, current: Math.max(0, ply),
+      labels: this.nodes.map(labelOf), evals: this.report.evals, startColour: this.positions[0]?.turn ?? 'w'});
   }
 
   nextMistake() {

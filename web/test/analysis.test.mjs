@@ -20,6 +20,7 @@ import {useBrowser, boardShows, engineReady, expectedPieces, makeMove, moveList,
 useBrowser();
 
 const immortal = readFileSync(join(repo, 'tests/data/immortal-game.pgn'), 'utf8');
+const lichess = readFileSync(join(repo, 'tests/data/lichess-blitz-clocks.pgn'), 'utf8');
 const fen = (page) => page.inputValue('#fen');
 
 async function importGame(page, text) {
@@ -116,6 +117,94 @@ test('a real game from PGN: the move list, each position by the keys, and the PG
       document.querySelector('main').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
     }, immortal);
     await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 45);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a lichess game: players, clocks and result by the board, its own evaluations until a review, play from here', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  const text = (selector) => page.$eval(selector, (element) => element.textContent.replace(/\s+/g, ' ').trim());
+  const waitText = (selector, want) => page.waitForFunction(([s, w]) =>
+    document.querySelector(s).textContent.replace(/\s+/g, ' ').trim() === w, [selector, want]);
+  const bar = () => page.$eval('.eval-bar', (e) => [e.getAttribute('aria-label'), e.getAttribute('aria-valuetext')]);
+  try {
+    await engineReady(page);
+    await importGame(page, lichess);
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 12);
+    // At the start: the players with their ratings (White below, as the
+    // board is), no clock yet, and how the game ended.
+    assert.equal(await text('#player-top'), 'Black: boris1990 rated 1845');
+    assert.equal(await text('#player-bottom'), 'White: Anna_K rated 1712');
+    assert.equal(await text('#game-facts'), 'Rated Blitz game · 2024.03.15 · 0-1 · White resigned');
+    // The game's own evaluations, at once and said to be the game's.
+    assert.deepEqual(await bar(), ['Evaluation from the game\'s PGN', 'No evaluation (from the game\'s PGN)']);
+    assert.ok(await page.locator('#review-graph').isVisible(), 'the graph before any review');
+    assert.match(await text('#review-graph figcaption'),
+      /^Evaluations from the game's PGN\. Evaluation graph of 12 moves, .* White: 0 inaccuracies, 1 mistake, 0 blunders\. Black: 0 inaccuracies, 0 mistakes, 0 blunders\./);
+    assert.equal(await text('#review-status'), 'Evaluations from the game\'s PGN: review the game for the page\'s own.');
+    assert.equal(await page.locator('#review-graph circle.eval-graph-point').count(), 12);
+    // Each side's clock after its last move, as the moves are stepped.
+    await page.locator('#moves').focus();
+    for (const [top, bottom, score] of [
+      ['Black: boris1990 rated 1845', 'White: Anna_K rated 1712 clock 3:00', '+0.18'],
+      ['Black: boris1990 rated 1845 clock 3:00', 'White: Anna_K rated 1712 clock 3:00', '+0.22'],
+      ['Black: boris1990 rated 1845 clock 3:00', 'White: Anna_K rated 1712 clock 3:01', '+0.15'],
+      ['Black: boris1990 rated 1845 clock 2:59', 'White: Anna_K rated 1712 clock 3:01', '+0.20'],
+    ]) {
+      await page.keyboard.press('ArrowRight');
+      await waitText('#player-bottom', bottom);
+      assert.equal(await text('#player-top'), top);
+      assert.deepEqual(await bar(), ['Evaluation from the game\'s PGN', `${score} (from the game's PGN)`]);
+    }
+    await page.keyboard.press('End');
+    await waitText('#player-top', 'Black: boris1990 rated 1845 clock 2:41');
+    assert.equal(await text('#player-bottom'), 'White: Anna_K rated 1712 clock 2:40');
+    assert.equal((await bar())[1], 'Mate in 2 for Black (from the game\'s PGN)');
+    await page.keyboard.press('e');
+    await page.waitForFunction(() => document.getElementById('announce').textContent === 'Evaluation Mate in 2 for Black (from the game\'s PGN)');
+    assert.equal(await page.getAttribute('#review-graph [role="slider"]', 'aria-valuetext'), '6… Qxe4+, Mate in 2 for Black');
+    await page.keyboard.press('ArrowLeft');
+    await waitText('#player-top', 'Black: boris1990 rated 1845 clock 2:44');
+    // Flipped, Black is below.
+    await page.click('#flip');
+    await waitText('#player-bottom', 'Black: boris1990 rated 1845 clock 2:44');
+    assert.equal(await text('#player-top'), 'White: Anna_K rated 1712 clock 2:40');
+    await page.click('#flip');
+    await waitText('#player-bottom', 'White: Anna_K rated 1712 clock 2:40');
+    await audit(page, 'imported game with its facts');
+
+    // A review of the page's own replaces the game's evaluations.
+    await page.selectOption('#review-limit', 'depth 4');
+    await page.selectOption('#review-workers', '1');
+    await page.click('#review-start');
+    await page.waitForFunction(() => /^Review finished/.test(document.getElementById('review-status').textContent), null, {timeout: 60000});
+    assert.equal((await bar())[0], 'Evaluation');
+    assert.doesNotMatch((await bar())[1], /PGN/);
+    assert.match(await text('#review-graph figcaption'), /^Evaluation graph of 12 moves/);
+
+    // Play from here after 4. Nxe5: Black to move, so the person plays Black
+    // against the engine, in a new game; the imported game stays in the library.
+    await page.locator('#moves').focus();
+    await page.keyboard.press('Home');
+    for (let i = 0; i < 7; i++) await page.keyboard.press('ArrowRight');
+    const from = new Chess();
+    for (const san of ['e4', 'e5', 'Nf3', 'Nc6', 'Bc4', 'Nd4', 'Nxe5']) from.move(san);
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, from.fen());
+    await page.click('#play-from-here');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move').length === 0);
+    assert.equal(await fen(page), from.fen());
+    assert.equal(await page.inputValue('#colour'), 'b');
+    assert.equal(await text('#player-bottom'), 'Black: You');
+    assert.equal(await text('#player-top'), 'White: Brix');
+    assert.match(await page.inputValue('#pgn'), new RegExp(`\\[SetUp "1"\\]\\n\\[FEN "${from.fen().replace(/[/]/g, '\\/')}"\\]`));
+    assert.equal(await page.getAttribute('.eval-bar', 'aria-label'), 'Evaluation');
+    await makeMove(page, {from: 'd8', to: 'g5'});
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 2, null, {timeout: 20000});
+    await page.waitForFunction(() => document.getElementById('library-count').textContent === '2 games.');
+    const rows = await page.$$eval('#library-games tbody tr', (trs) => trs.map((tr) => tr.cells[0].textContent + ' – ' + tr.cells[1].textContent));
+    assert.deepEqual(rows.sort(), ['Anna_K – boris1990', 'Brix – You']);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -5,7 +5,8 @@
 // kept too; a review cut by a reload goes on from where it stopped; the time
 // to save and restore a 100-move game with its review; two tabs keep two
 // games, and one never silently overwrites the other's; storage refused says
-// so once and the page still plays; a 5,000-game file into the library with
+// so once, the page still plays, and New game and Play from here ask
+// before they give up a game; a 5,000-game file into the library with
 // its time, the filter, delete and undo, the export read back; axe in the
 // library view.
 import {test} from 'node:test';
@@ -200,7 +201,7 @@ test('a 100-move game with its review: the time to save and to restore it', asyn
   }
 });
 
-test('two tabs keep two games; storage refused says so once and the page plays', async () => {
+test('two tabs keep two games; storage refused says so once, the page plays, and New game asks first', async () => {
   const {context, page, errors} = await open(servers.isolated.url);
   try {
     await engineReady(page);
@@ -258,6 +259,32 @@ test('two tabs keep two games; storage refused says so once and the page plays',
     await importGame(refused.page, `${immortal}\n${fischer}`);
     await refused.page.locator('#game-picker').waitFor({state: 'visible'});
     assert.equal(await refused.page.textContent('#game-count'), '2 games: pick one to open.');
+    // Nothing keeps the game: New game and Play from here ask first, and
+    // only Discard gives it up (Cancel and Escape keep it).
+    const dialog = refused.page.locator('#discard-dialog');
+    const position = await fen(refused.page);
+    await refused.page.click('#new-game');
+    await dialog.waitFor({state: 'visible'});
+    assert.equal(await refused.page.textContent('#discard-title'), 'Start a new game?');
+    assert.equal(await refused.page.textContent('#discard-text'),
+      'This browser keeps nothing for this page, so the game on the board will be lost. Download its PGN first to keep it.');
+    assert.equal(await refused.page.evaluate(() => document.activeElement.id), 'discard-no', 'Cancel has the focus');
+    const audit = await new AxeBuilder({page: refused.page}).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).analyze();
+    assert.deepEqual(audit.violations.map((v) => v.id), [], 'axe with the dialog open');
+    await refused.page.click('#discard-no');
+    await dialog.waitFor({state: 'hidden'});
+    await refused.page.click('#new-game');
+    await dialog.waitFor({state: 'visible'});
+    await refused.page.keyboard.press('Escape');
+    await dialog.waitFor({state: 'hidden'});
+    assert.equal(await refused.page.locator('#moves .move.main').count(), 2, 'the game is still there');
+    assert.equal(await fen(refused.page), position);
+    await refused.page.click('#play-from-here');
+    await dialog.waitFor({state: 'visible'});
+    assert.equal(await refused.page.textContent('#discard-title'), 'Play from here in a new game?');
+    await refused.page.click('#discard-yes');
+    await refused.page.waitForFunction(() => document.querySelectorAll('#moves .move').length === 0);
+    assert.equal(await fen(refused.page), position, 'the new game starts from the position shown');
     assert.deepEqual(refused.errors, []);
   } finally {
     await refused.context.close();
