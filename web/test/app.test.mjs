@@ -237,6 +237,11 @@ test('on a phone at 393 and 360 px: the board, the moves and the control bar in 
     await page.waitForFunction(() => /^Review finished/.test(document.getElementById('review-status').textContent), null, {timeout: 60000});
     await page.locator('#review-figures').waitFor({state: 'visible'});
     await fitsAt(page, [360, 393], 'after a review');
+    // The page leaves room under its end: the bar covers none of it.
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    const [end, bar] = await page.evaluate(() => [document.querySelector('.notices').getBoundingClientRect().bottom,
+      document.getElementById('control-bar').getBoundingClientRect().top]);
+    assert.ok(end <= bar, `the end of the page (${end}) above the bar (${bar})`);
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({path: join(shots, 'phone-review.png')});
     assert.deepEqual(errors, []);
