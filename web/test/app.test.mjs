@@ -175,8 +175,8 @@ test('on a phone: moves by taps, the library opened by a tap, no sideways scroll
 async function fitsAt(page, widths, state) {
   for (const width of widths) {
     await page.setViewportSize({width, height: 800});
-    // The board takes its new size on the browser's resize event.
-    await page.waitForFunction(() => document.documentElement.scrollWidth <= innerWidth, null, {timeout: 2000}).catch(() => {});
+    // The board's picture takes its new size a moment later.
+    await page.waitForFunction((w) => document.documentElement.scrollWidth <= w && innerWidth === w, width, {timeout: 2000}).catch(() => {});
     const fits = await page.evaluate(() => ({scroll: document.documentElement.scrollWidth, width: window.innerWidth}));
     assert.deepEqual(fits, {scroll: width, width}, `no sideways scrolling at ${width} px ${state}`);
   }
@@ -201,7 +201,7 @@ test('on a phone at 393 and 360 px: the board, the moves and the control bar in 
     // The board, the move list under it and the bar over the bottom of the screen.
     for (const width of [393, 360]) {
       await page.setViewportSize({width, height: 800});
-      await page.waitForFunction(() => document.documentElement.scrollWidth <= innerWidth, null, {timeout: 2000}).catch(() => {});
+      await page.waitForFunction((w) => document.documentElement.scrollWidth <= w && innerWidth === w, width, {timeout: 2000}).catch(() => {});
       const boxes = await page.evaluate(() => Object.fromEntries(['board', 'moves', 'control-bar'].map((id) => {
         const {top, bottom, left, right} = document.getElementById(id).getBoundingClientRect();
         return [id, {top, bottom, left, right}];
