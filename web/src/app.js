@@ -22,6 +22,7 @@ import {chess960Rights, normaliseFen, playReading} from './lenient.js';
 import {BoardEditor} from './editor.js';
 import {FactsPanel} from './facts-panel.js';
 import {askDiscard} from './discard-dialog.js';
+import {StudyControls, stepTargets} from './study-controls.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -55,6 +56,7 @@ const board = new BoardView($('board'), {
 const moveList = new MoveList($('moves'), (id) => select(state.tree.byId(id)));
 const info = new InfoPanel((line) => playLine(line));
 const facts = new FactsPanel();
+const studyControls = new StudyControls((name) => keyActions[name](), $('tools'));
 
 // ---- what the browser keeps ----
 
@@ -232,6 +234,7 @@ function updateControls() {
   $('delete-move').disabled = !node.parent;
   $('promote-move').disabled = state.tree.isMainLine(node);
   $('play-from-here').disabled = Boolean(end);
+  studyControls.update(stepTargets(state.tree, node), {analysing: state.analysing, canAnalyse: !$('analyse').disabled});
   const turn = new Chess(node.fen).turn();
   let status;
   if (end) status = end.text;
@@ -415,11 +418,12 @@ function sayEval() {
   announce(score ? `Evaluation ${score.replace('−', 'minus ')}${info.text() ? `; the engine's line: ${info.text()}` : ''}` : 'No evaluation yet: start the analysis or a review');
 }
 
+const stepTo = (name) => () => select(stepTargets(state.tree, state.current)[name]);
 const step = {
-  back: () => select(state.current.parent),
-  forward: () => select(state.current.children[0]),
-  start: () => select(state.tree.root),
-  end: () => select(state.tree.lineEnd(state.current)),
+  back: stepTo('back'),
+  forward: stepTo('forward'),
+  start: stepTo('start'),
+  end: stepTo('end'),
   variation: () => {
     const siblings = state.current.parent?.children || [];
     if (siblings.length > 1) select(siblings[(siblings.indexOf(state.current) + 1) % siblings.length]);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis board in Chromium: a real game imported from PGN with its
-// headers, a comment and variations, walked with the keys and checked
+// headers, a comment and variations, in view at 1366x768 with the step
+// buttons, walked with the buttons and the keys and checked
 // position by position against the rules library; its PGN read back; a
 // variation played on the board and deleted; a typed move; the engine's
 // arrow, bar and clickable line; a review to its end on a pool of two
 // engines with its marks and graph, the shown position analysed while it
 // runs, and its PGN the same as brix-annotate's on one engine; and
 // axe-core's WCAG 2 A and AA audit in each state.
-//   BRIX_WEB_DOC_SHOT    when set, also writes the finished review's picture there
+//   BRIX_WEB_DOC_SHOT    when set, also writes the wide picture of the finished review there
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
@@ -40,7 +41,7 @@ async function audit(page, state) {
 // The move list as text, variations in parentheses, as a shape to compare.
 const listShape = (page) => page.$eval('#moves', (list) => list.textContent.replace(/\s+/g, ' ').trim());
 
-test('a real game from PGN: the move list, each position by the keys, and the PGN read back', async () => {
+test('a real game from PGN: the move list, in view at 1366x768 with the step buttons, each position by the buttons and the keys, and the PGN read back', async () => {
   const {context, page, errors} = await open(servers.isolated.url);
   try {
     await engineReady(page);
@@ -55,6 +56,39 @@ test('a real game from PGN: the move list, each position by the keys, and the PG
       ['2… d5 3. exd5 e4 the Falkbeer Counter-Gambit', '18… Qxa1+ 19. Ke2 Bxg1']);
     assert.match(await page.textContent('#moves'), /Bryan's Counter-Gambit/);
     assert.equal(await fen(page), new Chess().fen(), 'an imported game opens at its start');
+
+    // At 1366x768, without scrolling: the whole board, the step buttons
+    // under it and the move list beside it.
+    await page.setViewportSize({width: 1366, height: 768});
+    await page.evaluate(() => window.scrollTo(0, 0));
+    const inView = await page.evaluate(() => ({scrolled: window.scrollY, ...Object.fromEntries(
+      ['board', 'step-first', 'step-back', 'step-forward', 'step-last', 'moves', 'info'].map((id) => {
+        const box = document.getElementById(id).getBoundingClientRect();
+        return [id, box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth];
+      }))}));
+    assert.deepEqual(inView, {scrolled: 0, board: true, 'step-first': true, 'step-back': true, 'step-forward': true,
+      'step-last': true, moves: true, info: true}, 'all in view at 1366x768');
+    const boardSize = await page.evaluate(() => document.getElementById('board').getBoundingClientRect().width);
+    assert.ok(boardSize >= 560 && boardSize <= 600, `the board at a good size: ${boardSize} px`);
+    // The step buttons walk the game, and are disabled where there is nowhere to go.
+    const stepsEnabled = () => page.$$eval('.step-buttons button', (buttons) => buttons.map((b) => !b.disabled));
+    assert.deepEqual(await stepsEnabled(), [false, false, true, true], 'at the start: next and last only');
+    await page.click('#step-last');
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, game.fen());
+    assert.deepEqual(await stepsEnabled(), [true, true, false, false], 'at the end: first and previous only');
+    await page.click('#step-back');
+    const walked = new Chess();
+    for (const san of sans.slice(0, -1)) walked.move(san);
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, walked.fen());
+    assert.deepEqual(await stepsEnabled(), [true, true, true, true]);
+    await page.click('#step-first');
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, new Chess().fen());
+    await page.click('#step-forward');
+    await page.click('#step-forward');
+    await page.waitForFunction(() => document.getElementById('fen').value === 'rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2');
+    await page.click('#step-first');
+    await page.waitForFunction((w) => document.getElementById('fen').value === w, new Chess().fen());
+    await page.setViewportSize({width: 1100, height: 760});
 
     // Right through the game, each position against the rules library.
     const replay = new Chess();
@@ -465,11 +499,15 @@ test('a review of the game to its end: marks, graph, next mistake and the PGN', 
     const annotated = execFileSync(process.execPath, [join(npm, 'bin/brix-annotate.mjs'), '--depth', '4', '--jobs', '1'],
       {input: immortal, encoding: 'utf8', timeout: 300000});
     assert.equal(pgnText + '\n', annotated);
-    // The board and the review's figures and graph in one picture.
-    await page.setViewportSize({width: 1280, height: 980});
+    // The study layout at 1366x768 with the review done (the README's picture),
+    // then the review's figures and graph under the moves, beside the board.
+    await page.setViewportSize({width: 1366, height: 768});
     await page.evaluate(() => window.scrollTo(0, 0));
-    await page.screenshot({path: join(shots, 'review.png')});
+    await page.screenshot({path: join(shots, 'wide.png')});
     if (process.env.BRIX_WEB_DOC_SHOT) await page.screenshot({path: process.env.BRIX_WEB_DOC_SHOT});
+    await page.setViewportSize({width: 1280, height: 980});
+    await page.evaluate(() => document.getElementById('review').scrollIntoView({block: 'end'}));
+    await page.screenshot({path: join(shots, 'review.png')});
     await audit(page, 'review');
     // The shortcuts dialog.
     await page.locator('#moves').focus();

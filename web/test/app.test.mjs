@@ -3,7 +3,9 @@
 // (the manifest, its icons, the service worker in control), the page loaded
 // once and then reloaded with no network at all, where it must still play and
 // analyse, and the page on a phone (Playwright's Pixel 7: its viewport, touch,
-// a mobile browser) taking a move by taps, with a screenshot (phone.png).
+// a mobile browser) taking a move by taps, with a screenshot (phone.png); at
+// 393 and 360 px the study layout, its control bar and a review, never wider
+// than the screen (phone-review.png).
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {mkdtempSync, readdirSync, rmSync} from 'node:fs';
@@ -163,6 +165,85 @@ test('on a phone: moves by taps, the library opened by a tap, no sideways scroll
     assert.ok(fits.scroll <= fits.width, `no sideways scrolling on a phone: ${JSON.stringify(fits)}`);
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({path: join(shots, 'phone.png')});
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// No part of the page wider than the screen, at each of `widths`.
+async function fitsAt(page, widths, state) {
+  for (const width of widths) {
+    await page.setViewportSize({width, height: 800});
+    // The board's picture takes its new size a moment later.
+    await page.waitForFunction((w) => document.documentElement.scrollWidth <= w && innerWidth === w, width, {timeout: 2000}).catch(() => {});
+    const fits = await page.evaluate(() => ({scroll: document.documentElement.scrollWidth, width: window.innerWidth}));
+    assert.deepEqual(fits, {scroll: width, width}, `no sideways scrolling at ${width} px ${state}`);
+  }
+}
+
+// A short game and a long variation with a long comment: 3... Nf6, the Berlin, to its endgame.
+const berlin = '[White "A"]\n[Black "B"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 (3... Nf6 4. O-O Nxe4 5. d4 Nd6 6. Bxc6 dxc6 ' +
+  '7. dxe5 Nf5 8. Qxd8+ Kxd8 9. Nc3 Ke8 10. h3 h5 11. Bf4 Be7 12. Rad1 Be6 13. Ng5 Rh6 14. Rfe1 Bb4 15. g4 hxg4 ' +
+  '16. hxg4 Ne7 { the-Berlin-endgame-without-queens-where-Black-keeps-the-bishop-pair-and-White-the-e5-pawn }) ' +
+  '4. Ba4 Nf6 5. O-O Be7 *';
+
+test('on a phone at 393 and 360 px: the board, the moves and the control bar in view, taps on the bar, a review, never wider than the screen', async () => {
+  const {context, page, errors} = await open(servers.isolated.url,
+    {viewport: {width: 393, height: 800}, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
+  try {
+    await engineReady(page);
+    await fitsAt(page, [360, 393], 'at the start');
+    await page.fill('#pgn-input', berlin);
+    await page.locator('#import-pgn').tap();
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 10);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    // The board, the move list under it and the bar over the bottom of the screen.
+    for (const width of [393, 360]) {
+      await page.setViewportSize({width, height: 800});
+      await page.waitForFunction((w) => document.documentElement.scrollWidth <= w && innerWidth === w, width, {timeout: 2000}).catch(() => {});
+      const boxes = await page.evaluate(() => Object.fromEntries(['board', 'moves', 'control-bar'].map((id) => {
+        const {top, bottom, left, right} = document.getElementById(id).getBoundingClientRect();
+        return [id, {top, bottom, left, right}];
+      })));
+      assert.ok(boxes.board.top >= 0 && boxes.board.right <= width, `the board in view at ${width} px: ${JSON.stringify(boxes)}`);
+      assert.ok(boxes.moves.top >= boxes.board.bottom && boxes.moves.top + 60 <= boxes['control-bar'].top,
+        `the moves right under the board, above the bar, at ${width} px: ${JSON.stringify(boxes)}`);
+      assert.equal(Math.round(boxes['control-bar'].bottom), 800, 'the bar at the bottom of the screen');
+    }
+    await fitsAt(page, [360, 393], 'with a long variation');
+    // The bar's buttons by taps: next, next, previous, then the analysis on and off.
+    const game = new Chess();
+    assert.equal(await page.isDisabled('#bar-back'), true, 'no previous move at the start');
+    await page.locator('#bar-forward').tap();
+    await page.locator('#bar-forward').tap();
+    game.move('e4');
+    await page.locator('#bar-back').tap();
+    await page.waitForFunction((want) => document.getElementById('fen').value === want, game.fen());
+    await page.locator('#bar-analyse').tap();
+    await page.waitForFunction(() => Number(document.getElementById('info-depth').textContent) >= 3, null, {timeout: 30000});
+    assert.equal(await page.getAttribute('#bar-analyse', 'aria-pressed'), 'true');
+    await page.locator('#bar-analyse').tap();
+    await page.waitForFunction(() => document.getElementById('engine-status').textContent === 'Engine ready');
+    assert.equal(await page.getAttribute('#bar-analyse', 'aria-pressed'), 'false');
+    // The menu takes the person to the other controls.
+    await page.locator('#bar-menu').tap();
+    await page.waitForFunction(() => document.activeElement?.id === 'tools');
+    assert.ok(Math.abs(await page.evaluate(() => document.getElementById('tools').getBoundingClientRect().top)) < 2, 'the controls at the top of the screen');
+    // A review to its end: its figures stay inside the screen.
+    await page.selectOption('#review-limit', 'depth 4');
+    await page.selectOption('#review-workers', '1');
+    await page.locator('#review-start').tap();
+    await page.waitForFunction(() => /^Review finished/.test(document.getElementById('review-status').textContent), null, {timeout: 60000});
+    await page.locator('#review-figures').waitFor({state: 'visible'});
+    await fitsAt(page, [360, 393], 'after a review');
+    // The page leaves room under its end: the bar covers none of it.
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    const [end, bar] = await page.evaluate(() => [document.querySelector('.notices').getBoundingClientRect().bottom,
+      document.getElementById('control-bar').getBoundingClientRect().top]);
+    assert.ok(end <= bar, `the end of the page (${end}) above the bar (${bar})`);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({path: join(shots, 'phone-review.png')});
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

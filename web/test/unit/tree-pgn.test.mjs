@@ -12,6 +12,7 @@ import {exportPgn, importPgn, readGames, gameTitle, PgnError} from '../../src/pg
 import {normaliseFen, normaliseSan, sanReadings} from '../../src/lenient.js';
 import {annotate} from '../../src/annotate.js';
 import {splitGames} from '../../src/pgn-split.js';
+import {stepTargets} from '../../src/study-controls.js';
 import {JUDGEMENTS} from '../../src/winning.js';
 
 const immortal = readFileSync(new URL('../../../tests/data/immortal-game.pgn', import.meta.url), 'utf8');
@@ -154,6 +155,14 @@ test('moves played from an earlier position become variations, promoted and dele
   tree.promote(d6, true);
   assert.equal(shape(tree), 'e4 c5 (e5 Nf3 Nc6) Nf3 d6 (Nc6)', 'up to the main line');
   assert.deepEqual(tree.uciMoves(d6), ['e2e4', 'c7c5', 'g1f3', 'd7d6']);
+  // The step buttons' targets: null where there is nowhere to go; in a
+  // variation, forward and last stay in it.
+  const san = (targets) => Object.fromEntries(Object.entries(targets).map(([k, n]) => [k, n && (n.move?.san ?? 'start')]));
+  assert.deepEqual(san(stepTargets(tree, tree.root)), {start: null, back: null, forward: 'e4', end: 'd6'});
+  const e5 = e4.children[1];
+  assert.deepEqual(san(stepTargets(tree, e5)), {start: 'start', back: 'e4', forward: 'Nf3', end: 'Nc6'});
+  assert.equal(stepTargets(tree, e5).end, e5.children[0].children[0]);
+  assert.deepEqual(san(stepTargets(tree, d6)), {start: 'start', back: 'Nf3', forward: null, end: null});
   assert.equal(tree.delete(c5), e4);
   assert.equal(shape(tree), 'e4 e5 Nf3 Nc6');
   assert.equal(tree.byId(d6.id), undefined);
