@@ -12,6 +12,8 @@
 
 // The glyphs, grouped as lichess groups them: one move glyph and one
 // position glyph at a time, observations any number. `key`: the page's key.
+// Lichess writes a slight edge ⩲ and ⩱, which many systems have no font
+// for: here they are written +=, =+ as printed books did.
 export const GLYPHS = [
   {nag: 1, symbol: '!', name: 'Good move', group: 'move', key: '1'},
   {nag: 2, symbol: '?', name: 'Mistake', group: 'move', key: '2'},
@@ -23,8 +25,8 @@ export const GLYPHS = [
   {nag: 22, symbol: '⨀', name: 'Zugzwang', group: 'move'},
   {nag: 10, symbol: '=', name: 'Equal position', group: 'position'},
   {nag: 13, symbol: '∞', name: 'Unclear position', group: 'position'},
-  {nag: 14, symbol: '⩲', name: 'White is slightly better', group: 'position'},
-  {nag: 15, symbol: '⩱', name: 'Black is slightly better', group: 'position'},
+  {nag: 14, symbol: '+=', name: 'White is slightly better', group: 'position'},
+  {nag: 15, symbol: '=+', name: 'Black is slightly better', group: 'position'},
   {nag: 16, symbol: '±', name: 'White is better', group: 'position'},
   {nag: 17, symbol: '∓', name: 'Black is better', group: 'position'},
   {nag: 18, symbol: '+−', name: 'White is winning', group: 'position'},

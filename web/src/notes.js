@@ -183,7 +183,7 @@ export class Notes {
     this.outside = (event) => {
       if (!menu.contains(event.target)) this.closeMenu(false);
     };
-    setTimeout(() => document.addEventListener('pointerdown', this.outside), 0);
+    document.addEventListener('pointerdown', this.outside);
     items[0].focus();
   }
 

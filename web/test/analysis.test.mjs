@@ -313,7 +313,7 @@ test('your notes: comments, glyphs, arrows and circles by mouse and keys, in the
     // A position glyph from the menu of a move by a right-click, and one from the keyboard's menu (Shift+F10).
     await page.locator('#moves .move.main').nth(2).click({button: 'right'});
     await page.locator('.glyph-menu').waitFor();
-    await page.click('.glyph-menu [aria-label="White is slightly better (⩲)"]');
+    await page.click('.glyph-menu [aria-label="White is slightly better (+=)"]');
     await untilPgn(/2\. Nf3 \$14 \*/);
     assert.equal(await page.locator('.glyph-menu').count(), 0, 'the menu closes');
     await page.locator('#moves').focus();
