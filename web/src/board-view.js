@@ -145,8 +145,20 @@ export class BoardView {
       start = from && {from, colour: colourOf({shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
         metaKey: event.metaKey, altGraph: event.getModifierState?.('AltGraph')})};
     });
+    // The arrow follows the pointer while the button is held.
+    let preview = null;
+    const unpreview = () => preview && this.board.removeArrows(preview);
+    element.addEventListener('mousemove', (event) => {
+      const to = start && squareAt(event.target);
+      if (!to || to === preview?.to) return;
+      unpreview();
+      preview = {class: DRAWN[start.colour].arrow.class, to};
+      if (to !== start.from) this.board.addArrow(preview, start.from, to);
+    });
     document.addEventListener('mouseup', (event) => {
       if (event.button !== 2 || !start) return;
+      unpreview();
+      preview = null;
       const {from, colour} = start;
       start = null;
       const to = element.contains(event.target) ? squareAt(event.target) : null;

@@ -337,22 +337,27 @@ test('your notes: comments, glyphs, arrows and circles by mouse and keys, in the
     // The comment before the first move, by mouse.
     await page.keyboard.press('Home');
     await page.waitForFunction(() => /before the first move/.test(document.querySelector('label[for="comment"]').textContent));
-    const changed = await page.evaluate(() => performance.now());
     await page.fill('#comment', 'Before the start, in two words');
     await page.click('#moves-title');
     await untilPgn(/\[Result "\*"\] \{ \[%cal Gg1f3\] \[%csl Rd4\] Before the start, in two words \} 1\. e4 \{ \[%cal Bc1f4\] \[%csl Ra2\] \}/);
-
-    // Kept by the library: a reload brings it all back, once it is saved.
     const text = await page.inputValue('#pgn');
-    await page.waitForFunction((t) => performance.getEntriesByName('brix-save').some((e) => e.startTime > t), changed);
-    await page.reload();
-    await page.waitForFunction((t) => document.getElementById('pgn').value === t, text);
-    await untilDrawn(['Gg1f3', 'Rd4']);
-    // The PGN read back: the same text again.
     assert.match(await pgn(), /1\. e4 \{ \[%cal Bc1f4\] \[%csl Ra2\] \} 1\.\.\. e5 \$2 \$140 \{ \[%cal Gg8f6\] \[%csl Yd4,Ge5\] Solid\. \} 2\. Nf3 \$14 \*/);
+
+    // The PGN read back: the same text again (and the game before it saved as it was).
     await importGame(page, text);
     await page.waitForFunction((t) => document.getElementById('pgn').value === t && document.querySelectorAll('#moves .move').length === 3, text);
     await untilDrawn(['Gg1f3', 'Rd4']);
+    // Kept by the library: after a reload, both games open with it all.
+    await page.reload();
+    await page.waitForFunction((t) => document.getElementById('pgn').value === t, text);
+    await untilDrawn(['Gg1f3', 'Rd4']);
+    const rows = page.locator('#library-games tbody tr');
+    await page.waitForFunction(() => document.querySelectorAll('#library-games tbody tr').length === 2);
+    for (const row of [0, 1]) {
+      await page.evaluate(() => (document.getElementById('pgn').value = ''));
+      await rows.nth(row).locator('button', {hasText: 'Open'}).click();
+      await page.waitForFunction((t) => document.getElementById('pgn').value === t, text);
+    }
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
