@@ -191,6 +191,7 @@ export class BoardView {
     this.settled = false;
     this.board.removeMarkers();
     this.board.removeArrows();
+    this.shapesDrawn = false;
     const now = performance.now();
     const busy = this.drawing > 0 || this.queue.running !== null || now - this.lastShow < ANIMATION_MS;
     this.lastShow = now;

@@ -2,7 +2,9 @@
 // The analysis board in Chromium: a real game imported from PGN with its
 // headers, a comment and variations, walked with the keys and checked
 // position by position against the rules library; its PGN read back; a
-// variation played on the board and deleted; a typed move; the engine's
+// variation played on the board and deleted; a typed move; a person's
+// comments, glyphs, arrows and circles by mouse and keys, in the PGN, read
+// back and kept by the library, and an imported game's drawn; the engine's
 // arrow, bar and clickable line; a review to its end on a pool of two
 // engines with its marks and graph, the shown position analysed while it
 // runs, and its PGN the same as brix-annotate's on one engine; and
