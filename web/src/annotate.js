@@ -12,11 +12,18 @@
 // Scores are in White's view (see winning.js).
 import {Chess} from 'chess.js';
 import {JUDGEMENTS} from './winning.js';
+import {isMoveGlyph} from './annotations.js';
 
-// The marks' glyphs, which a review replaces; other NAGs are the person's.
-export const REVIEW_NAGS = new Set(Object.values(JUDGEMENTS).map((j) => j.nag));
 // A marked move's comment as annotate writes it, to be replaced on a new review.
 const REVIEW_COMMENT = /^(Inaccuracy|Mistake|Blunder)\.( \S+ was best\.)?(\s+|$)/;
+
+// The glyph a review wrote on a move: the one its comment names, if the
+// move has it. Any other glyph is the person's (or the game's as read in).
+function reviewNag(node) {
+  const name = REVIEW_COMMENT.exec(node.comment || '')?.[1];
+  const nag = Object.values(JUDGEMENTS).find((j) => j.name === name)?.nag;
+  return node.nags.includes(nag) ? nag : null;
+}
 
 // Pawns written as lichess writes them: the shortest decimal, with at least
 // one digit after the point (0.32, 1.5, 0.0, -2.0). A position already
@@ -43,15 +50,18 @@ export const accuracyText = (value) => String(Math.round(value));
 // there. Once every position is known, each side's accuracy goes into the
 // headers WhiteAccuracy and BlackAccuracy. What an earlier review wrote
 // (glyphs, comments, its variations) is replaced; the person's own NAGs,
-// comments and variations stay. Returns the variations' first nodes.
+// comments and variations stay, and a move with a move glyph of its own
+// (!, ?, !!, ??, !?, ?!, □, ⨀) keeps it in place of the review's mark. Returns the variations' first nodes.
 export function annotate(tree, nodes, report) {
   const lines = [];
   nodes.forEach((node, ply) => {
     if (ply === 0) return;
     const mark = report.marks[ply];
     const parent = nodes[ply - 1];
-    node.nags = node.nags.filter((nag) => !REVIEW_NAGS.has(nag));
-    if (mark) node.nags.push(mark.nag);
+    const written = reviewNag(node);
+    node.nags = node.nags.filter((nag) => nag !== written);
+    // One move glyph a move: a person's own stays, and the mark is not added.
+    if (mark && !node.nags.some(isMoveGlyph)) node.nags.unshift(mark.nag);
     if (report.evals[ply]) node.evalText = evalComment(report.evals[ply]).replace(/^\[%eval (.*)\]$/, '$1');
     const own = (node.comment || '').replace(REVIEW_COMMENT, '');
     const best = report.best[ply - 1];

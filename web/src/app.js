@@ -23,6 +23,8 @@ import {BoardEditor} from './editor.js';
 import {FactsPanel} from './facts-panel.js';
 import {askDiscard} from './discard-dialog.js';
 import {StudyControls, stepTargets} from './study-controls.js';
+import {Notes} from './notes.js';
+import {shapesOf, toggleShape} from './annotations.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -52,8 +54,18 @@ const board = new BoardView($('board'), {
   canMove: () => canMove(),
   legalMoves: (square) => new Chess(state.current.fen).moves({square, verbose: true}),
   onMove: (move) => playMove(move),
+  onDraw: (shape) => notes.setShapes(state.current, toggleShape(shapesOf(state.current.commands), shape)),
 });
-const moveList = new MoveList($('moves'), (id) => select(state.tree.byId(id)));
+const moveList = new MoveList($('moves'), (id) => select(state.tree.byId(id)),
+  (id, event) => notes.openMenu(state.tree.byId(id), event.button === 2 ? {x: event.clientX, y: event.clientY}
+    : {anchor: $('moves').querySelector('.current')}));
+// The person's notes: a change is kept and shown in the list and the PGN,
+// without drawing the board again or restarting the engine.
+const notes = new Notes($('notes'), {
+  changed: () => noted(),
+  shapes: (node) => node === state.current && board.setShapes(shapesOf(node.commands)),
+  back: () => $('moves').focus(),
+});
 const info = new InfoPanel((line) => playLine(line));
 const facts = new FactsPanel();
 const studyControls = new StudyControls((name) => keyActions[name](), $('tools'));
@@ -249,6 +261,12 @@ function updateControls() {
 
 let drawn = null; // the node last handed to the board
 
+function noted() {
+  $('pgn').value = exportPgn(state.tree);
+  moveList.render(state.tree, state.current, review.marks());
+  keeper.changed(snapshot);
+}
+
 async function refresh(animated) {
   const node = state.current;
   const end = gameEnd(state.tree, node);
@@ -268,6 +286,7 @@ async function refresh(animated) {
   showOpening();
   moveList.render(state.tree, node, review.marks());
   facts.show(state.tree, node, board.orientation());
+  notes.show(node);
   updateControls();
   review.showNode(node);
   // A game that has moves, or is in the library, is kept.
@@ -275,7 +294,8 @@ async function refresh(animated) {
   // One step may be animated; a jump is drawn at once.
   const step = animated && drawn && (node.parent === drawn || drawn.parent === node);
   drawn = node;
-  await board.show(node.fen, {move: node.move?.null ? null : node.move, mark: review.markOf(node), animated: step});
+  await board.show(node.fen, {move: node.move?.null ? null : node.move, mark: review.markOf(node), animated: step,
+    shapes: shapesOf(node.commands)});
   if (state.current !== node) return; // a later position is on its way
   if (state.showArrow) board.setArrow(state.best?.nodeId === node.id ? state.best.uci : review.bestMoveOf(node));
   if (end) return;
@@ -531,6 +551,10 @@ const keyActions = {
   delete: deleteMove,
   promote,
   editor: openEditor,
+  comment: () => notes.focusComment(),
+  glyph: (key) => notes.toggle(state.current, Number(key)),
+  glyphMenu: () => notes.openMenu(state.current, {anchor: $('moves').querySelector('.current')}),
+  clearShapes: () => notes.clearShapes(),
 };
 bindKeys(keyActions, $('shortcuts'));
 

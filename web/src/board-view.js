@@ -10,6 +10,7 @@ import {Arrows, ARROW_TYPE} from 'cm-chessboard/src/extensions/arrows/Arrows.js'
 import {Accessibility} from 'cm-chessboard/src/extensions/accessibility/Accessibility.js';
 import {PromotionDialog, PROMOTION_DIALOG_RESULT_TYPE} from 'cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
 import {PositionAnimationsQueue, PositionsAnimation} from 'cm-chessboard/src/view/PositionAnimationsQueue.js';
+import {COLOURS, colourOf} from './annotations.js';
 
 const MARKS = {
   lastMove: {class: 'marker-last-move', slice: 'markerSquare'},
@@ -46,16 +47,29 @@ class Animations extends PositionAnimationsQueue {
 
 const ANIMATION_MS = 200;
 
+// A person's arrows and circles, one type a colour (see annotations.js);
+// the engine's arrow is ARROW_TYPE.info, drawn and removed on its own.
+const DRAWN = Object.fromEntries(Object.entries(COLOURS).map(([code, name]) => [code, {
+  arrow: {class: `arrow-drawn arrow-drawn-${name}`},
+  circle: {class: `marker-drawn marker-drawn-${name}`, slice: 'markerCircle'},
+}]));
+
+const squareAt = (target) => target?.closest?.('[data-square]')?.getAttribute('data-square') ?? null;
+
 export class BoardView {
   // canMove(): may the person move now; legalMoves(square): chess.js verbose
-  // moves from a square; onMove({from, to, promotion}): a move made.
-  constructor(element, {canMove, legalMoves, onMove}) {
+  // moves from a square; onMove({from, to, promotion}): a move made;
+  // onDraw({colour, from, to}): an arrow (to another square) or a circle
+  // (`to` the same square) drawn with the right mouse button.
+  constructor(element, {canMove, legalMoves, onMove, onDraw = () => {}}) {
     this.fen = null;
     this.shown = 0; // the number of the latest position asked for
     this.drawing = 0; // positions handed to the board and not drawn yet
     this.settled = true; // the pieces are those of this.fen: its marks may be drawn
     this.marks = [];
     this.arrow = null;
+    this.shapes = {arrows: [], circles: []}; // the person's drawings on this.fen
+    this.shapesDrawn = false;
     this.lastShow = -Infinity;
     this.board = new Chessboard(element, {
       position: 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1',
@@ -77,6 +91,7 @@ export class BoardView {
     const svg = element.querySelector('svg');
     svg?.setAttribute('role', 'img');
     svg?.setAttribute('aria-label', 'Chessboard');
+    this.listenForDrawing(element, onDraw);
     let pending = null; // the move validated, until the widget has finished with it
     this.board.enableMoveInput((event) => {
       switch (event.type) {
@@ -119,6 +134,38 @@ export class BoardView {
     });
   }
 
+  // Right-click drawing, as on lichess: pressed and released on one square
+  // a circle, dragged to another an arrow; the colour from the modifier keys
+  // held when pressed. The board's own menu is already turned off.
+  listenForDrawing(element, onDraw) {
+    let start = null;
+    element.addEventListener('mousedown', (event) => {
+      if (event.button !== 2) return;
+      const from = squareAt(event.target);
+      start = from && {from, colour: colourOf({shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
+        metaKey: event.metaKey, altGraph: event.getModifierState?.('AltGraph')})};
+    });
+    // The arrow follows the pointer while the button is held.
+    let preview = null;
+    const unpreview = () => preview && this.board.removeArrows(preview);
+    element.addEventListener('mousemove', (event) => {
+      const to = start && squareAt(event.target);
+      if (!to || to === preview?.to) return;
+      unpreview();
+      preview = {class: DRAWN[start.colour].arrow.class, to};
+      if (to !== start.from) this.board.addArrow(preview, start.from, to);
+    });
+    document.addEventListener('mouseup', (event) => {
+      if (event.button !== 2 || !start) return;
+      unpreview();
+      preview = null;
+      const {from, colour} = start;
+      start = null;
+      const to = element.contains(event.target) ? squareAt(event.target) : null;
+      if (to) onDraw({colour, from, to});
+    });
+  }
+
   // Shows `fen`; `move` ({from, to}) is the move that led there, `mark` a
   // review judgement ('inaccuracy', 'mistake', 'blunder') of that move.
   // `animated`: the pieces may move there (one step), unless this comes in a
@@ -126,9 +173,10 @@ export class BoardView {
   // it a moment ago): a running animation then ends at once, and this
   // position is drawn without one. The marks and arrow come with the pieces.
   // Resolves with false when a later position has been asked for meanwhile.
-  async show(fen, {move = null, mark = null, animated = true} = {}) {
+  async show(fen, {move = null, mark = null, animated = true, shapes = null} = {}) {
     const mine = ++this.shown;
     this.fen = fen;
+    this.shapes = shapes ?? {arrows: [], circles: []};
     this.marks = [];
     if (move) {
       this.marks.push([MARKS.lastMove, move.from], [MARKS.lastMove, move.to]);
@@ -143,6 +191,7 @@ export class BoardView {
     this.settled = false;
     this.board.removeMarkers();
     this.board.removeArrows();
+    this.shapesDrawn = false;
     const now = performance.now();
     const busy = this.drawing > 0 || this.queue.running !== null || now - this.lastShow < ANIMATION_MS;
     this.lastShow = now;
@@ -156,8 +205,29 @@ export class BoardView {
     if (mine !== this.shown) return false;
     this.settled = true;
     for (const [marker, square] of this.marks) this.board.addMarker(marker, square);
+    this.drawShapes(true);
     this.drawArrow();
     return true;
+  }
+
+  // The person's arrows and circles ({arrows, circles}, see annotations.js)
+  // on the position shown, drawn once its pieces are.
+  setShapes(shapes) {
+    this.shapes = shapes;
+    if (this.settled) this.drawShapes();
+  }
+
+  // `cleared`: the board has none of them drawn (show() took all marks off).
+  drawShapes(cleared = false) {
+    if (!cleared && this.shapesDrawn) {
+      for (const {arrow, circle} of Object.values(DRAWN)) {
+        this.board.removeArrows(arrow);
+        this.board.removeMarkers(circle);
+      }
+    }
+    for (const {colour, from, to} of this.shapes.arrows) this.board.addArrow(DRAWN[colour].arrow, from, to);
+    for (const {colour, square} of this.shapes.circles) this.board.addMarker(DRAWN[colour].circle, square);
+    this.shapesDrawn = this.shapes.arrows.length + this.shapes.circles.length > 0;
   }
 
   redraw() {
@@ -173,7 +243,7 @@ export class BoardView {
   }
 
   drawArrow() {
-    this.board.removeArrows();
+    this.board.removeArrows(ARROW_TYPE.info);
     if (this.arrow) this.board.addArrow(ARROW_TYPE.info, this.arrow.slice(0, 2), this.arrow.slice(2, 4));
   }
 

@@ -3,7 +3,8 @@
 // game, and single letters do the rest. `?` opens the list of shortcuts,
 // which is written from the same table, so the two cannot disagree.
 
-// [keys as shown, the event keys, action name, what it does]
+// [keys as shown, the event keys, action name, what it does]; the action
+// is given the key pressed.
 export const SHORTCUTS = [
   ['← / k', ['ArrowLeft', 'k'], 'back', 'One move back'],
   ['→ / j', ['ArrowRight', 'j'], 'forward', 'One move forward'],
@@ -21,11 +22,15 @@ export const SHORTCUTS = [
   ['Delete', ['Delete'], 'delete', 'Delete the selected move and what follows'],
   ['p', ['p'], 'promote', 'Promote the selected variation'],
   ['b', ['b'], 'editor', 'Open the board editor'],
+  ['c', ['c'], 'comment', 'Comment on the selected move'],
+  ['1 … 6', ['1', '2', '3', '4', '5', '6'], 'glyph', 'Glyph on the selected move: ! ? !! ?? !? ?! (again: off)'],
+  ['Menu / Shift + F10', ['ContextMenu', 'Shift+F10'], 'glyphMenu', 'Menu of the selected move: all glyphs'],
+  ['x', ['x'], 'clearShapes', 'Clear the arrows and circles on the move'],
   ['?', ['?'], 'help', 'Show these shortcuts'],
 ];
 
 function keyName(event) {
-  if (event.shiftKey && event.key.startsWith('Arrow')) return `Shift+${event.key}`;
+  if (event.shiftKey && (event.key.startsWith('Arrow') || event.key === 'F10')) return `Shift+${event.key}`;
   return event.key;
 }
 
@@ -53,6 +58,6 @@ export function bindKeys(actions, dialog) {
     const name = byKey.get(keyName(event));
     if (!name || !actions[name]) return;
     event.preventDefault();
-    actions[name]();
+    actions[name](event.key);
   });
 }

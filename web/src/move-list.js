@@ -2,8 +2,9 @@
 // The move list: the tree written out as lichess writes it, the main line
 // move by move and each variation in parentheses after the move it answers.
 // A click on a move selects it; the selected move is marked aria-current.
+// A right-click (or the menu key) asks for the move's menu.
+import {glyphOf, isMoveGlyph} from './annotations.js';
 
-const GLYPHS = {1: '!', 2: '?', 3: '!!', 4: '??', 5: '!?', 6: '?!'};
 const KINDS = {2: 'mistake', 4: 'blunder', 6: 'inaccuracy'};
 
 function el(tag, className, text) {
@@ -26,11 +27,19 @@ function numberOf(node) {
 }
 
 export class MoveList {
-  constructor(element, onSelect) {
+  // onMenu(id, event): the menu of a move, from a right-click on it (or on
+  // the list itself, from the keyboard: the selected move's).
+  constructor(element, onSelect, onMenu = () => {}) {
     this.element = element;
     element.addEventListener('click', (event) => {
       const move = event.target.closest('.move');
       if (move) onSelect(Number(move.dataset.id));
+    });
+    element.addEventListener('contextmenu', (event) => {
+      const move = event.target.closest('.move') ?? element.querySelector('.current');
+      if (!move) return;
+      event.preventDefault();
+      onMenu(Number(move.dataset.id), event);
     });
   }
 
@@ -45,14 +54,18 @@ export class MoveList {
       const span = el('span', main ? 'move main' : 'move');
       span.dataset.id = node.id;
       span.append(el('span', 'san', node.move.san));
+      // The glyphs as the PGN has them: a review's mark where the move
+      // still has the review's glyph, else the person's own.
       const mark = marks.get(node.id);
-      const nag = node.nags.find((n) => GLYPHS[n]);
-      if (mark) {
+      const nag = node.nags.find(isMoveGlyph);
+      if (mark && nag === mark.nag) {
         span.append(el('span', `glyph ${mark.kind}`, mark.symbol));
         span.dataset.mark = mark.kind;
       } else if (nag) {
-        span.append(el('span', `glyph ${KINDS[nag] || ''}`, GLYPHS[nag]));
+        span.append(el('span', `glyph ${KINDS[nag] || ''}`, glyphOf(nag).symbol));
       }
+      const others = node.nags.filter((n) => glyphOf(n) && !isMoveGlyph(n));
+      if (others.length) span.append(el('span', 'glyph other', ` ${others.map((n) => glyphOf(n).symbol).join(' ')}`));
       if (node === current) {
         span.classList.add('current');
         span.setAttribute('aria-current', 'true');

@@ -5,6 +5,7 @@
 // this module's: headers in their order, comments, NAGs, variations in
 // parentheses, [%eval] and [%clk] commands back into their comments.
 import {DEFAULT_POSITION, GameTree, isNullMove} from './tree.js';
+import {formatArrows, formatCircles, parseArrows, parseCircles} from './annotations.js';
 import {castlingRefused, chess960Castling, normalisePgn, otherVariant, playReading, variantIn, variantRefused}
   from './lenient.js';
 
@@ -56,8 +57,12 @@ function commandsOf(diag) {
   // as it was written.
   if (diag.eval !== undefined) commands.eval = Number.isInteger(diag.eval) ? diag.eval.toFixed(1) : String(diag.eval);
   if (diag.clk !== undefined) commands.clk = String(diag.clk);
-  if (diag.colorArrows?.length) commands.cal = diag.colorArrows.join(',');
-  if (diag.colorFields?.length) commands.csl = diag.colorFields.join(',');
+  // Arrows and circles: the parser reads good codes as lists and leaves a
+  // command with a bad one as text; either way the good codes are kept.
+  const arrows = parseArrows(diag.colorArrows ?? diag.cal);
+  const circles = parseCircles(diag.colorFields ?? diag.csl);
+  if (arrows.length) commands.cal = formatArrows(arrows);
+  if (circles.length) commands.csl = formatCircles(circles);
   return commands;
 }
 
@@ -85,6 +90,8 @@ export function treeOf(game) {
     throw new PgnError(`The FEN header is not a position: ${error.message}`);
   }
   tree.root.comment = joinComments(game.gameComment?.comment);
+  tree.root.commands = commandsOf(game.gameComment);
+  delete tree.root.commands.eval;
   tree.leftOut = []; // what of the text could not go into the tree, said plainly
   const walk = (moves, from, inVariation) => {
     let at = from;
@@ -134,9 +141,9 @@ const escapeTag = (value) => String(value).replace(/\\/g, '\\\\').replace(/"/g, 
 const cleanComment = (text) => text.replace(/[{}]/g, '').trim();
 
 function commentOf(node) {
-  const commands = {...(node.commands || {})};
-  if (node.evalText) commands.eval = node.evalText;
-  else delete commands.eval;
+  // The evaluation first, as the parser reads the commands back.
+  const {eval: _, ...rest} = node.commands || {};
+  const commands = node.evalText ? {eval: node.evalText, ...rest} : rest;
   const parts = Object.entries(commands).map(([name, value]) => `[%${name} ${value}]`);
   if (node.comment) parts.push(cleanComment(node.comment));
   return parts.length ? `{ ${parts.join(' ')} }` : '';
@@ -198,7 +205,8 @@ export function exportPgn(tree) {
   }
   const result = headers.find(([name]) => name === 'Result')[1] || '*';
   const tokens = [];
-  if (tree.root.comment) tokens.push(`{ ${cleanComment(tree.root.comment)} }`);
+  const before = commentOf(tree.root); // the comment before the first move, with its drawings
+  if (before) tokens.push(before);
   tokens.push(...lineTokens(tree.root, true), result);
   const head = headers.map(([name, value]) => `[${name} "${escapeTag(value)}"]`).join('\n');
   return `${head}\n\n${wrap(tokens)}\n`;

@@ -3,7 +3,9 @@
 // headers, a comment and variations, in view at 1366x768 with the step
 // buttons, walked with the buttons and the keys and checked
 // position by position against the rules library; its PGN read back; a
-// variation played on the board and deleted; a typed move; the engine's
+// variation played on the board and deleted; a typed move; a person's
+// comments, glyphs, arrows and circles by mouse and keys, in the PGN, read
+// back and kept by the library, and an imported game's drawn; the engine's
 // arrow, bar and clickable line; a review to its end on a pool of two
 // engines with its marks and graph, the shown position analysed while it
 // runs, and its PGN the same as brix-annotate's on one engine; and
@@ -352,6 +354,135 @@ test('forgiving input: 0-0, nf3 and ♘f3 in a PGN and in the move box, a FEN wi
       await page.waitForFunction((w) => document.getElementById('fen').value === w, want);
     }
     assert.deepEqual(await moveList(page), ['O-O', 'Rd8']);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('your notes: comments, glyphs, arrows and circles by mouse and keys, in the PGN and read back; an imported game\'s drawn', async () => {
+  const {context, page, errors} = await open(servers.isolated.url);
+  // The PGN box's text on one line, and a wait until it matches.
+  const pgn = async () => (await page.inputValue('#pgn')).replace(/\s+/g, ' ');
+  const untilPgn = (pattern) => page.waitForFunction((source) =>
+    new RegExp(source).test(document.getElementById('pgn').value.replace(/\s+/g, ' ')), pattern.source);
+  // The person's drawings on the board, as "colour code + squares" (Gg8f6, Re5).
+  const drawn = () => page.evaluate(() => {
+    const colour = (element, prefix) => [...element.classList].find((c) => c.startsWith(prefix)).slice(prefix.length)[0].toUpperCase();
+    const arrows = [...document.querySelectorAll('#board .arrow-drawn')].map((a) => colour(a, 'arrow-drawn-') + a.dataset.arrow);
+    const circles = [...document.querySelectorAll('#board .marker-drawn')].map((m) => colour(m, 'marker-drawn-') +
+      m.closest('[data-square]').dataset.square);
+    return [...arrows, ...circles].sort();
+  });
+  const untilDrawn = async (want) => {
+    await page.waitForFunction((w) => document.querySelectorAll('#board .arrow-drawn, #board .marker-drawn').length === w.length, want);
+    assert.deepEqual(await drawn(), [...want].sort());
+  };
+  const square = async (name) => {
+    const box = await page.locator(`#board rect[data-square="${name}"]`).boundingBox();
+    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+  };
+  // A right-click on a square (a circle) or a right-button drag (an arrow), with modifier keys held.
+  const draw = async (from, to = from, keys = []) => {
+    for (const key of keys) await page.keyboard.down(key);
+    const a = await square(from);
+    const b = await square(to);
+    await page.mouse.move(a.x, a.y);
+    await page.mouse.down({button: 'right'});
+    await page.mouse.move(b.x, b.y, {steps: 3});
+    await page.mouse.up({button: 'right'});
+    for (const key of keys.reverse()) await page.keyboard.up(key);
+  };
+  try {
+    await engineReady(page);
+    await importGame(page, '[White "A"]\n[Black "B"]\n\n{ [%cal Gg1f3] [%csl Rd4] Before the start } 1. e4 ' +
+      '{ [%cal Ge2e4,Rd7d5,Bb1c3,Xz9a1] [%csl Yd5,Gf7] } 1... e5 2. Nf3 *');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .move.main').length === 3);
+    await untilDrawn(['Gg1f3', 'Rd4']);
+    await page.locator('#moves').focus();
+    await page.keyboard.press('ArrowRight');
+    await untilDrawn(['Ge2e4', 'Rd7d5', 'Bb1c3', 'Yd5', 'Gf7']);
+    assert.match(await pgn(), /1\. e4 \{ \[%cal Ge2e4,Rd7d5,Bb1c3\] \[%csl Yd5,Gf7\] \}/, 'the bad code left out');
+
+    // By mouse on 1... e5: an arrow, a red circle (Shift), drawn again to take it away, a yellow one (Shift+Alt).
+    await page.keyboard.press('ArrowRight');
+    await untilDrawn([]);
+    await draw('g8', 'f6');
+    await draw('e5', 'e5', ['Shift']);
+    await draw('d4', 'd4', ['Shift', 'Alt']);
+    await draw('c5', 'c5', ['Alt']);
+    await untilDrawn(['Gg8f6', 'Re5', 'Yd4', 'Bc5']);
+    await draw('c5', 'c5', ['Alt']);
+    await draw('e5', 'e5');
+    await untilDrawn(['Gg8f6', 'Ge5', 'Yd4']);
+    await untilPgn(/1\.\.\. e5 \{ \[%cal Gg8f6\] \[%csl Yd4,Ge5\] \}/);
+    // A glyph by its button, then by keys: 1 (!) replaces !?, 1 again takes it off, 2 (?) stays.
+    await page.click('#notes button[aria-label="Interesting move (!?)"]');
+    await untilPgn(/1\.\.\. e5 \$5 \{/);
+    assert.equal(await page.getAttribute('#notes button[aria-label="Interesting move (!?)"]', 'aria-pressed'), 'true');
+    await page.locator('#moves').focus();
+    await page.keyboard.press('1');
+    await untilPgn(/1\.\.\. e5 \$1 \{/);
+    await page.keyboard.press('1');
+    await untilPgn(/1\.\.\. e5 \{/);
+    await page.keyboard.press('2');
+    await untilPgn(/1\.\.\. e5 \$2 \{/);
+    assert.equal(await page.textContent('#moves .current .glyph'), '?');
+    // A comment by the key c, typed; Escape goes back to the moves.
+    await page.keyboard.press('c');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'comment');
+    await page.keyboard.type('Solid.');
+    await untilPgn(/1\.\.\. e5 \$2 \{ \[%cal Gg8f6\] \[%csl Yd4,Ge5\] Solid\. \}/);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'moves');
+    // A position glyph from the menu of a move by a right-click, and one from the keyboard's menu (Shift+F10).
+    await page.locator('#moves .move.main').nth(2).click({button: 'right'});
+    await page.locator('.glyph-menu').waitFor();
+    await page.click('.glyph-menu [aria-label="White is slightly better (+=)"]');
+    await untilPgn(/2\. Nf3 \$14 \*/);
+    assert.equal(await page.locator('.glyph-menu').count(), 0, 'the menu closes');
+    await page.locator('#moves').focus();
+    await page.keyboard.press('Shift+F10');
+    await page.locator('.glyph-menu').waitFor();
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Comment…');
+    assert.ok(await page.$eval('#notes details', (box) => box.open));
+    await audit(page, 'comment box and glyph menu open');
+    await page.keyboard.press('End');
+    await page.keyboard.press('Enter');
+    await untilPgn(/1\.\.\. e5 \$2 \$140 \{/);
+    // Arrows and circles typed as codes, a bad one named; x clears those of a move.
+    await page.keyboard.press('ArrowLeft');
+    await untilDrawn(['Ge2e4', 'Rd7d5', 'Bb1c3', 'Yd5', 'Gf7']);
+    await page.keyboard.press('x');
+    await untilDrawn([]);
+    await page.fill('#shapes', 'Bc1f4 Ra2 Zz9');
+    await page.press('#shapes', 'Tab');
+    await untilDrawn(['Bc1f4', 'Ra2']);
+    assert.equal(await page.textContent('#shapes-error'), 'Not an arrow or a circle: Zz9');
+    // The comment before the first move, by mouse.
+    await page.keyboard.press('Home');
+    await page.waitForFunction(() => /before the first move/.test(document.querySelector('label[for="comment"]').textContent));
+    await page.fill('#comment', 'Before the start, in two words');
+    await page.click('#moves-title');
+    await untilPgn(/\[Result "\*"\] \{ \[%cal Gg1f3\] \[%csl Rd4\] Before the start, in two words \} 1\. e4 \{ \[%cal Bc1f4\] \[%csl Ra2\] \}/);
+    const text = await page.inputValue('#pgn');
+    assert.match(await pgn(), /1\. e4 \{ \[%cal Bc1f4\] \[%csl Ra2\] \} 1\.\.\. e5 \$2 \$140 \{ \[%cal Gg8f6\] \[%csl Yd4,Ge5\] Solid\. \} 2\. Nf3 \$14 \*/);
+
+    // The PGN read back: the same text again (and the game before it saved as it was).
+    await importGame(page, text);
+    await page.waitForFunction((t) => document.getElementById('pgn').value === t && document.querySelectorAll('#moves .move').length === 3, text);
+    await untilDrawn(['Gg1f3', 'Rd4']);
+    // Kept by the library: after a reload, both games open with it all.
+    await page.reload();
+    await page.waitForFunction((t) => document.getElementById('pgn').value === t, text);
+    await untilDrawn(['Gg1f3', 'Rd4']);
+    const rows = page.locator('#library-games tbody tr');
+    await page.waitForFunction(() => document.querySelectorAll('#library-games tbody tr').length === 2);
+    for (const row of [0, 1]) {
+      await page.evaluate(() => (document.getElementById('pgn').value = ''));
+      await rows.nth(row).locator('button', {hasText: 'Open'}).click();
+      await page.waitForFunction((t) => document.getElementById('pgn').value === t, text);
+    }
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -11,6 +11,7 @@ import {gameEnd, newTree} from '../../src/game.js';
 import {exportPgn, importPgn, readGames, gameTitle, PgnError} from '../../src/pgn.js';
 import {normaliseFen, normaliseSan, sanReadings} from '../../src/lenient.js';
 import {annotate} from '../../src/annotate.js';
+import {parseArrows, parseCircles, toggleGlyph, withShapes} from '../../src/annotations.js';
 import {splitGames} from '../../src/pgn-split.js';
 import {stepTargets} from '../../src/study-controls.js';
 import {JUDGEMENTS} from '../../src/winning.js';
@@ -186,6 +187,34 @@ test('a game ends by repetition along the line played, not along the main line',
   assert.deepEqual(gameEnd(tree, mated), {text: 'Checkmate: Black wins', result: '0-1'});
 });
 
+test('a person\'s notes: comments before the first move and on moves, glyphs, arrows and circles, read back the same', () => {
+  const tree = importPgn('[White "A"]\n[Black "B"]\n\n1. e4 e5 (1... c5 2. Nf3) 2. Nf3 *');
+  const [e4, e5, nf3] = tree.mainLine();
+  const c5 = tree.root.children[0].children[1];
+  tree.root.comment = 'Before it all';
+  tree.root.commands = withShapes({}, {arrows: parseArrows('Gg1f3'), circles: parseCircles('Rd4')});
+  e4.nags = toggleGlyph(toggleGlyph(e4.nags, 1), 14);
+  e4.comment = 'Best by test';
+  e4.commands = withShapes({clk: '0:05:00'}, {arrows: parseArrows('Ge2e4,Rd7d5'), circles: parseCircles('Yd5')});
+  e5.evalText = '0.3'; // a review's evaluation with the person's drawing: the evaluation first
+  e5.commands = withShapes({}, {arrows: [], circles: parseCircles('Bf7')});
+  c5.nags = [5, 146];
+  c5.commentBefore = 'Or';
+  nf3.nags = [22];
+  const text = exportPgn(tree);
+  assert.equal(text, '[White "A"]\n[Black "B"]\n[Result "*"]\n\n{ [%cal Gg1f3] [%csl Rd4] Before it all } 1. e4 $1 $14\n' +
+    '{ [%clk 0:05:00] [%cal Ge2e4,Rd7d5] [%csl Yd5] Best by test } 1... e5\n' +
+    '{ [%eval 0.3] [%csl Bf7] } ({ Or } 1... c5 $5 $146 2. Nf3) 2. Nf3 $22 *\n');
+  const again = importPgn(text);
+  assert.equal(shape(again), shape(tree));
+  assert.deepEqual(again.root.commands, {cal: 'Gg1f3', csl: 'Rd4'});
+  assert.deepEqual(again.mainLine()[0].commands, {clk: '0:05:00', cal: 'Ge2e4,Rd7d5', csl: 'Yd5'});
+  assert.equal(exportPgn(again), text);
+  // Codes the parser does not take as a list (a bad one among them) keep their good ones.
+  const bad = importPgn('{ [%csl Gd4,Ri9] } 1. e4 { [%cal Ge2e4,Xz9a1] } *');
+  assert.deepEqual([bad.root.commands, bad.mainLine()[0].commands], [{csl: 'Gd4'}, {cal: 'Ge2e4'}]);
+});
+
 test('a review written into the tree as lichess annotates a game, read back the same, and replaced by the next review', () => {
   const tree = importPgn('[White "A"]\n[Black "B"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 $1 { hopes } 4. Qxf7# 1-0');
   const nodes = [tree.root, ...tree.mainLine()];
@@ -202,8 +231,9 @@ test('a review written into the tree as lichess annotates a game, read back the 
   const text = exportPgn(tree);
   assert.equal(text, `[White "A"]\n[Black "B"]\n[Result "1-0"]\n[WhiteAccuracy "97"]\n[BlackAccuracy "40"]\n\n` +
     '1. e4 $6 { [%eval 0.3] Inaccuracy. } 1... e5 { [%eval 0.3] } 2. Qh5\n' +
-    '{ [%eval 0.2] } 2... Nc6 { [%eval 0.2] } 3. Bc4 { [%eval 0.3] } 3... Nf6 $1 $4\n' +
-    '{ [%eval #1] Blunder. g6 was best. hopes } (3... g6 4. Qf3 Nf6) 4. Qxf7#\n{ [%eval #0] } 1-0\n');
+    '{ [%eval 0.2] } 2... Nc6 { [%eval 0.2] } 3. Bc4 { [%eval 0.3] } 3... Nf6 $1\n' +
+    '{ [%eval #1] Blunder. g6 was best. hopes } (3... g6 4. Qf3 Nf6) 4. Qxf7#\n{ [%eval #0] } 1-0\n',
+    'the person\'s ! on 3... Nf6 kept, in place of the review\'s ??');
   assert.equal(exportPgn(importPgn(text)), text, 'read back to the same tree');
   // Annotating again with the same report changes nothing; a review that
   // marks nothing takes the review's words and line away, not the person's.
