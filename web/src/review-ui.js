@@ -51,8 +51,9 @@ const PANEL = `
   <p id="review-status"></p>
   <table id="review-figures" hidden>
     <caption class="visually-hidden">Marks and accuracy by side</caption>
-    <thead><tr><th scope="col">Side</th><th scope="col">Inaccuracies ?!</th><th scope="col">Mistakes ?</th>
-      <th scope="col">Blunders ??</th><th scope="col">Accuracy</th></tr></thead>
+    <thead><tr><th scope="col">Side</th>${[['?!', 'Inaccuracies'], ['?', 'Mistakes'], ['??', 'Blunders']].map(([glyph, name]) =>
+      `<th scope="col" title="${name}"><span aria-hidden="true">${glyph}</span><span class="visually-hidden">${name}</span></th>`).join('')}
+      <th scope="col">Accuracy</th></tr></thead>
     <tbody></tbody>
   </table>
   <div id="review-graph" hidden></div>`;

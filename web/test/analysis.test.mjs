@@ -41,6 +41,17 @@ async function audit(page, state) {
 }
 
 // The move list as text, variations in parentheses, as a shape to compare.
+// Which of the elements `ids` lie wholly in the window, unscrolled at 1366x768.
+async function inWideView(page, ids) {
+  await page.setViewportSize({width: 1366, height: 768});
+  await page.evaluate(() => window.scrollTo(0, 0));
+  return page.evaluate((list) => ({scrolled: window.scrollY, ...Object.fromEntries(list.map((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return [id, box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth];
+  }))}), ids);
+}
+const allTrue = (ids) => ({scrolled: 0, ...Object.fromEntries(ids.map((id) => [id, true]))});
+
 const listShape = (page) => page.$eval('#moves', (list) => list.textContent.replace(/\s+/g, ' ').trim());
 
 test('a real game from PGN: the move list, in view at 1366x768 with the step buttons, each position by the buttons and the keys, and the PGN read back', async () => {
@@ -61,15 +72,8 @@ test('a real game from PGN: the move list, in view at 1366x768 with the step but
 
     // At 1366x768, without scrolling: the whole board, the step buttons
     // under it and the move list beside it.
-    await page.setViewportSize({width: 1366, height: 768});
-    await page.evaluate(() => window.scrollTo(0, 0));
-    const inView = await page.evaluate(() => ({scrolled: window.scrollY, ...Object.fromEntries(
-      ['board', 'step-first', 'step-back', 'step-forward', 'step-last', 'moves', 'info'].map((id) => {
-        const box = document.getElementById(id).getBoundingClientRect();
-        return [id, box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth];
-      }))}));
-    assert.deepEqual(inView, {scrolled: 0, board: true, 'step-first': true, 'step-back': true, 'step-forward': true,
-      'step-last': true, moves: true, info: true}, 'all in view at 1366x768');
+    const studyIds = ['board', 'step-first', 'step-back', 'step-forward', 'step-last', 'moves', 'info'];
+    assert.deepEqual(await inWideView(page, studyIds), allTrue(studyIds), 'all in view at 1366x768');
     const boardSize = await page.evaluate(() => document.getElementById('board').getBoundingClientRect().width);
     assert.ok(boardSize >= 560 && boardSize <= 600, `the board at a good size: ${boardSize} px`);
     // The step buttons walk the game, and are disabled where there is nowhere to go.
@@ -630,10 +634,11 @@ test('a review of the game to its end: marks, graph, next mistake and the PGN', 
     const annotated = execFileSync(process.execPath, [join(npm, 'bin/brix-annotate.mjs'), '--depth', '4', '--jobs', '1'],
       {input: immortal, encoding: 'utf8', timeout: 300000});
     assert.equal(pgnText + '\n', annotated);
-    // The study layout at 1366x768 with the review done (the README's picture),
-    // then the review's figures and graph under the moves, beside the board.
-    await page.setViewportSize({width: 1366, height: 768});
-    await page.evaluate(() => window.scrollTo(0, 0));
+    // The study layout at 1366x768 with the review done (the README's
+    // picture): the review's figures and graph in view with the board and
+    // the moves; then the review at a narrower width.
+    const reviewIds = ['board', 'step-last', 'moves', 'info', 'review-figures', 'review-graph'];
+    assert.deepEqual(await inWideView(page, reviewIds), allTrue(reviewIds), 'the review in view at 1366x768');
     await page.screenshot({path: join(shots, 'wide.png')});
     if (process.env.BRIX_WEB_DOC_SHOT) await page.screenshot({path: process.env.BRIX_WEB_DOC_SHOT});
     await page.setViewportSize({width: 1280, height: 980});
