@@ -385,7 +385,7 @@ async function loadTree(tree, mode, id = null, rev = 0, node = tree.root) {
   await refresh(false);
 }
 
-function setFen() {
+async function setFen() {
   const fen = normaliseFen($('fen').value);
   const check = validateFen(fen);
   if (!check.ok || chess960Rights(fen)) {
@@ -393,6 +393,7 @@ function setFen() {
       'rook off its usual square): only standard chess can be played here' : check.error}`;
     return;
   }
+  if (!(await mayLeaveGame('Set up this position in place of the game?'))) return;
   return loadTree(newTree(fen, state.mode === 'play', state.userColour), state.mode);
 }
 
@@ -497,7 +498,8 @@ const imported = async (tree, id) => {
   await loadTree(tree, 'analyse', id, 1);
   $('board').scrollIntoView?.({block: 'nearest'});
 };
-bindPgnPanel({onTree: imported, pgnText: () => $('pgn').value, library});
+bindPgnPanel({onTree: imported, mayOpen: () => mayLeaveGame('Open the game read in place of this one?'), pgnText: () => $('pgn').value,
+  library});
 
 // A kept game back on the board, at the move it showed, with its review.
 async function restoreGame({id, game, text}) {

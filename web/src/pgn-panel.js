@@ -9,8 +9,9 @@ import {readGames, gameTitle, importPgn, PgnError} from './pgn.js';
 const $ = (id) => document.getElementById(id);
 
 // onTree(tree, id): a game read, and its id in the library (or null);
+// mayOpen(): resolves false when the game on the board may not give way;
 // library: the Library that reads the texts.
-export function bindPgnPanel({onTree, pgnText, library}) {
+export function bindPgnPanel({onTree, mayOpen = async () => true, pgnText, library}) {
   let games = []; // [{record, pgn, id}]
   let source = ''; // where the games came from, for the messages
   const error = (text) => ($('pgn-error').textContent = text);
@@ -31,9 +32,9 @@ export function bindPgnPanel({onTree, pgnText, library}) {
     error(text ? `${source}: ${text[0].toUpperCase()}${text.slice(1)}.` : '');
   };
 
-  const load = (game) => {
+  const load = async (game) => {
     const tree = treeOf(game.pgn);
-    if (!tree) return;
+    if (!tree || !(await mayOpen())) return;
     note(tree);
     $('game-picker').hidden = true;
     onTree(tree, game.id ?? null);
@@ -60,7 +61,7 @@ export function bindPgnPanel({onTree, pgnText, library}) {
     if (games.length === 1) {
       // The text as written, read by the page's reader: its messages point into it.
       const tree = treeOf(text);
-      if (!tree) return;
+      if (!tree || !(await mayOpen())) return;
       note(tree);
       $('game-picker').hidden = true;
       let id = null;

@@ -259,8 +259,8 @@ test('two tabs keep two games; storage refused says so once, the page plays, and
     await importGame(refused.page, `${immortal}\n${fischer}`);
     await refused.page.locator('#game-picker').waitFor({state: 'visible'});
     assert.equal(await refused.page.textContent('#game-count'), '2 games: pick one to open.');
-    // Nothing keeps the game: New game and Play from here ask first, and
-    // only Discard gives it up (Cancel and Escape keep it).
+    // Nothing keeps the game: New game, Play from here and a game read in
+    // ask first, and only Discard gives it up (Cancel and Escape keep it).
     const dialog = refused.page.locator('#discard-dialog');
     const position = await fen(refused.page);
     await refused.page.click('#new-game');
@@ -276,6 +276,11 @@ test('two tabs keep two games; storage refused says so once, the page plays, and
     await refused.page.click('#new-game');
     await dialog.waitFor({state: 'visible'});
     await refused.page.keyboard.press('Escape');
+    await dialog.waitFor({state: 'hidden'});
+    await refused.page.click('#load-game');
+    await dialog.waitFor({state: 'visible'});
+    assert.equal(await refused.page.textContent('#discard-title'), 'Open the game read in place of this one?');
+    await refused.page.click('#discard-no');
     await dialog.waitFor({state: 'hidden'});
     assert.equal(await refused.page.locator('#moves .move.main').count(), 2, 'the game is still there');
     assert.equal(await fen(refused.page), position);
