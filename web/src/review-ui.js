@@ -190,7 +190,7 @@ export class ReviewPanel {
     this.review.results = new Map(saved.results);
     const report = this.review.report(this.positions);
     if (!report.done) return;
-    this.take(report);
+    this.take(report, false);
     $('review-status').textContent = report.complete ? `Review kept with the game. ${this.summary(report)}`
       : `Review kept with the game: ${report.done} of ${report.total} positions; review the game to go on.`;
   }
@@ -225,16 +225,20 @@ export class ReviewPanel {
     return `${part('White', report.counts.white, report.accuracy.white)}. ${part('Black', report.counts.black, report.accuracy.black)}.`;
   }
 
-  // A report's marks, evaluations and best lines into the tree, and the figures.
-  take(report) {
+  // A report's marks, evaluations and best lines into the tree (`write`; a
+  // kept game's tree already holds them, with whatever the person changed
+  // since), and the figures.
+  take(report, write = true) {
     this.report = report;
     const {state} = this.app;
-    annotate(state.tree, this.nodes, report);
-    // A best line of an earlier review that this one replaced may have held
-    // the move shown: show the move it came from.
-    let shown = state.current;
-    while (shown.parent && !state.tree.byId(shown.id)) shown = shown.parent;
-    if (shown !== state.current) this.app.select(shown);
+    if (write) {
+      annotate(state.tree, this.nodes, report);
+      // A best line of an earlier review that this one replaced may have held
+      // the move shown: show the move it came from.
+      let shown = state.current;
+      while (shown.parent && !state.tree.byId(shown.id)) shown = shown.parent;
+      if (shown !== state.current) this.app.select(shown);
+    }
     const rows = [['White', 'white'], ['Black', 'black']].map(([name, key]) => {
       const counts = report.counts[key];
       const acc = report.accuracy[key];

@@ -140,6 +140,20 @@ test('a review cut short by a reload goes on from where it stopped', async () =>
     await page.reload();
     await page.waitForFunction(() => /^Review kept with the game\. White:/.test(document.getElementById('review-status').textContent));
     console.log(`# the game with its whole review back after a reload in ${Date.now() - reloaded} ms`);
+    // What the person changes after a review stays changed over a reload:
+    // a best line deleted does not come back with the kept review.
+    const lines = await page.locator('#moves .variation').count();
+    assert.ok(lines > 0, 'the review wrote its best lines');
+    await page.click('#moves .variation .move >> nth=0');
+    await page.locator('#moves').focus();
+    await page.keyboard.press('Delete');
+    await page.waitForFunction((n) => document.querySelectorAll('#moves .variation').length === n, lines - 1);
+    const changed = await page.inputValue('#pgn');
+    await saved(page, (text) => text.pgn === changed);
+    await page.reload();
+    await page.waitForFunction(() => /^Review kept with the game\. White:/.test(document.getElementById('review-status').textContent));
+    assert.equal(await page.locator('#moves .variation').count(), lines - 1);
+    assert.equal(await page.inputValue('#pgn'), changed);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
