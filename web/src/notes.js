@@ -4,6 +4,7 @@
 // arrows and circles written as codes. A menu of the same glyphs opens on
 // a move of the list (right-click, the menu key or Shift+F10). The rules
 // are annotations.js's; this module only shows them and hands changes on.
+import {moveLabel} from './tree.js';
 import {GLYPHS, GROUPS, readShapes, shapesOf, shapesText, toggleGlyph, withShapes} from './annotations.js';
 
 const COMMENT_DELAY = 400; // ms of quiet typing before the game takes the comment
@@ -19,9 +20,7 @@ const glyphLabel = (glyph) => `${glyph.name} (${glyph.symbol})`;
 
 // A node's name as the notes say it: "after 12. Nf3", "before the first move".
 export function placeOf(node) {
-  if (!node.parent) return 'before the first move';
-  const number = node.parent.fen.split(' ')[5];
-  return `after ${number}${node.move.color === 'w' ? '.' : '...'} ${node.move.san}`;
+  return node.parent ? `after ${moveLabel(node)}` : 'before the first move';
 }
 
 export class Notes {

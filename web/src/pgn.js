@@ -4,7 +4,7 @@
 // played into a GameTree, so an illegal one is found and named. Writing is
 // this module's: headers in their order, comments, NAGs, variations in
 // parentheses, [%eval] and [%clk] commands back into their comments.
-import {DEFAULT_POSITION, GameTree, isNullMove} from './tree.js';
+import {DEFAULT_POSITION, GameTree, isNullMove, moveLabel} from './tree.js';
 import {formatArrows, formatCircles, parseArrows, parseCircles} from './annotations.js';
 import {castlingRefused, chess960Castling, normalisePgn, otherVariant, playReading, variantIn, variantRefused}
   from './lenient.js';
@@ -67,11 +67,6 @@ function commandsOf(diag) {
 }
 
 const joinComments = (...parts) => parts.flat().map((part) => (part || '').trim()).filter((part) => part).join(' ');
-
-function moveLabel(node) {
-  const number = Number(node.parent.fen.split(' ')[5]);
-  return `${number}${node.move.color === 'w' ? '.' : '...'} ${node.move.san}`;
-}
 
 // One parsed game as a GameTree. Throws PgnError naming the move that fails.
 export function treeOf(game) {

@@ -30,6 +30,12 @@ function moveOf(m, isNull) {
 
 export const isNullMove = (move) => move === '--' || move === 'Z0';
 
+// A move as people name it: "12. Nf3", "12... Nf6".
+export function moveLabel(node) {
+  const number = Number(node.parent.fen.split(' ')[5]);
+  return `${number}${node.move.color === 'w' ? '.' : '...'} ${node.move.san}`;
+}
+
 export class GameTree {
   // headers: [[name, value], …] in the order they are written.
   constructor(startFen = DEFAULT_POSITION, headers = []) {
